@@ -1,0 +1,113 @@
+// The main window: the one owner of the open case's state, its menu and
+// command dispatch, painting and the close confirmation.
+//
+// Member definitions are split by subsystem:
+//   TaxWindow.cpp         construction, menu, dispatch, close, repaints, About
+//   TaxWindowInput.cpp    CmInput, ShowInputEcho
+//   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, caption
+//   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+
+#include "case/TaxCase.h"
+#include "platform/DeviceContext.h"
+#include "tax/ResultSlots.h"
+
+class QAction;
+
+namespace kavrel {
+
+class RetainedSurface;
+
+class TTaxWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The size of the drawing area (the client area below the menu bar).
+  static constexpr int kClientWidth = 610;
+  static constexpr int kClientHeight = 326;
+
+  // `title` is CP932; it never shows, the untitled caption replaces it.
+  TTaxWindow(QWidget* parent, const char* title);
+  ~TTaxWindow() override;
+
+  // --- State of the open case -------------------------------------------
+  std::string FileName;  // full path of the case file last read or written; empty: none
+  std::int16_t IsNewFile = 1;  // 1: the next Save asks for a file name
+  std::int16_t IsDirty = 0;    // 1: preconditions entered since the last load or save
+  std::int16_t NoResult = 1;   // 1 until the first result is computed
+  kavrel::ResultSlots ResultSlots{};
+  kavrel::TaxCase TaxCase{};
+
+  // --- Commands -----------------------------------------------------------
+  // Runs the handler of a command number; false for an unknown number.
+  bool Dispatch(int command);
+  void CmFileNew();
+  void CmFileOpen();
+  void CmFileSave();
+  void CmFileSaveAs();
+  void CmExit();  // starts the close, which asks CanClose
+  void CmInput();
+  void CmResult();
+  void CmGraph();
+  void CmAbout();
+
+  // --- Close protocol -----------------------------------------------------
+  // True when the window may close: at once while IsDirty is 0, else only
+  // on an explicit Yes to the close question.
+  bool CanClose();
+
+  // --- Input (TaxWindowInput.cpp) ------------------------------------------
+  void ShowInputEcho();
+
+  // --- Case file and caption (TaxWindowFile.cpp) ---------------------------
+  // 1 on success, 0 on failure (state unchanged).
+  int ReadCaseFile(const std::string& path);
+  int WriteCaseFile(const std::string& path);
+  void ShowFileCaption(const std::string& path);
+  void SetUntitledCaption();
+  // Sets the window caption from CP932 bytes.
+  void SetCaption(std::string_view cp932);
+
+  // --- Painting (TaxWindowDisplay.cpp) --------------------------------------
+  // Paints the table and then the graph; both do nothing while NoResult is 1.
+  void Paint(DeviceContext& dc);
+  void PaintResultTable(DeviceContext& dc);
+  void ShowResultTable();
+  void PaintGraph(DeviceContext& dc);
+  void PaintGraphBars(DeviceContext& dc, std::int16_t x, std::int16_t y);
+  void ShowGraph();
+  static double TaxOnShare(double share);
+
+  // A device context on the drawing area's retained image, and its release,
+  // which shows what was painted.
+  std::unique_ptr<DeviceContext> GetDC();
+  void ReleaseDC(std::unique_ptr<DeviceContext> dc);
+
+  // The drawing area and the menu's actions (by command number), for tests.
+  RetainedSurface& DrawingArea() const { return *surface_; }
+  QAction* ActionFor(int command) const;
+
+  // A repaint in the full sense: the drawing area cleared to the window
+  // colour, then Paint. Runs on the events of the repaint list only.
+  void RepaintClientArea();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void UpdateAccessibleDescription();
+
+  RetainedSurface* surface_ = nullptr;
+  bool shown_once_ = false;
+};
+
+}  // namespace kavrel

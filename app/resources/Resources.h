@@ -1,0 +1,52 @@
+// The program's resources as data: the main menu, the dialog templates and
+// the icon. All texts are CP932 bytes, NUL-terminated; each resource is read
+// from here alone.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace kavrel {
+
+// Menu 200.
+struct MenuItem {
+  const char* Text;  // nullptr for a separator
+  int Command;       // 0 for a separator
+};
+
+struct MenuPopup {
+  const char* Text;
+  bool Help;  // stands at the right end of the menu bar
+  std::vector<MenuItem> Items;
+};
+
+const std::vector<MenuPopup>& MainMenu();
+
+// Dialog templates; positions and sizes in dialog units.
+enum class ControlKind { Static, CentredStatic, Edit, PushButton, DefaultPushButton, Icon, ListBox };
+
+struct DialogControl {
+  ControlKind Kind;
+  int Id;
+  const char* Text;  // the icon's resource name for an Icon
+  int X, Y, W, H;
+};
+
+struct DialogTemplate {
+  const char* Caption;
+  int X, Y, W, H;
+  const char* FontName;  // nullptr: the system font
+  int FontPoints;
+  std::vector<DialogControl> Controls;  // template order = tab order
+};
+
+// "ABOUT", "INPUTDATA"; the file dialogs by their numbers.
+const DialogTemplate& AboutTemplate();
+const DialogTemplate& InputDataTemplate();
+const DialogTemplate& FileOpenTemplate();  // 32512
+const DialogTemplate& FileSaveTemplate();  // 32513
+
+// The Qt resource path of the icon "ICON_1" (32 × 32, 16 colours).
+constexpr const char* kIconResource = ":/kavrel/icon_1.png";
+
+}  // namespace kavrel

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Kavrel in build/ (Release). With CI set, warnings are
+# errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)"
