@@ -3,8 +3,9 @@
 // from here alone.
 #pragma once
 
-#include <string_view>
 #include <vector>
+
+#include "platform/DialogTemplate.h"
 
 namespace kavrel {
 
@@ -21,24 +22,6 @@ struct MenuPopup {
 };
 
 const std::vector<MenuPopup>& MainMenu();
-
-// Dialog templates; positions and sizes in dialog units.
-enum class ControlKind { Static, CentredStatic, Edit, PushButton, DefaultPushButton, Icon, ListBox };
-
-struct DialogControl {
-  ControlKind Kind;
-  int Id;
-  const char* Text;  // the icon's resource name for an Icon
-  int X, Y, W, H;
-};
-
-struct DialogTemplate {
-  const char* Caption;
-  int X, Y, W, H;
-  const char* FontName;  // nullptr: the system font
-  int FontPoints;
-  std::vector<DialogControl> Controls;  // template order = tab order
-};
 
 // "ABOUT", "INPUTDATA"; the file dialogs by their numbers.
 const DialogTemplate& AboutTemplate();
