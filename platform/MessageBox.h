@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+class QAbstractButton;
 class QString;
 class QWidget;
 
@@ -23,5 +24,9 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
 // The same with CP932 texts.
 int MessageBox(QWidget* owner, std::string_view cp932_text, std::string_view cp932_caption,
                unsigned style);
+
+// The answer code (IDOK, IDYES, IDNO) of a button of a box that MessageBox
+// prepared; 0 for no button or any other button.
+int MessageBoxAnswer(const QAbstractButton* button);
 
 }  // namespace kavrel

@@ -37,6 +37,10 @@ class RetainedSurface : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Makes the image match the widget's size and device pixel ratio, and
+  // clears it to the window colour.
+  void ClearImage();
+
   QImage image_;
 };
 
