@@ -7,6 +7,11 @@ target_compile_options(kavrel_options INTERFACE
 if(KAVREL_WERROR)
   target_compile_options(kavrel_options INTERFACE -Werror)
 endif()
+if(KAVREL_FUZZ)
+  target_compile_options(kavrel_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(kavrel_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(KAVREL_SANITIZE)
   target_compile_options(kavrel_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
