@@ -2,9 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QString>
+#include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kavrel {
@@ -31,10 +32,14 @@ QString JapaneseFamily() {
   return families.isEmpty() ? QString() : families.first();
 }
 
+bool IsControl(const QString& glyph) {
+  return glyph.size() == 1 && (glyph.at(0).unicode() < 0x20 || glyph.at(0).unicode() == 0x7F);
+}
+
 }  // namespace
 
-const CellFont& CellFont::Instance() {
-  static const CellFont font;
+CellFont& CellFont::Instance() {
+  static CellFont font;
   return font;
 }
 
@@ -57,13 +62,31 @@ CellFont::CellFont() {
   ascent_ = metrics.ascent();
 }
 
-qreal CellFont::Advance(const QString& glyph) const {
-  return QFontMetricsF(font_).horizontalAdvance(glyph);
+const QImage& CellFont::GlyphMask(const QString& glyph, int cell_width) {
+  QHash<QString, QImage>& masks = cell_width == kWideWidth ? wide_masks_ : narrow_masks_;
+  auto it = masks.find(glyph);
+  if (it == masks.end()) it = masks.insert(glyph, Rasterise(glyph, cell_width));
+  return *it;
 }
 
-qreal CellFont::HorizontalScale(qreal advance, int cell_width) const {
-  if (exact_ || advance <= cell_width) return 1;
-  return cell_width / advance;
+QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {
+  QImage mask(cell_width, kCellHeight, QImage::Format_ARGB32_Premultiplied);
+  mask.fill(Qt::transparent);
+  if (glyph.isEmpty() || IsControl(glyph)) return mask;
+  QPainter painter(&mask);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(font_);
+  painter.setPen(Qt::black);
+  // A fallback glyph wider than its cell is narrowed into it, and centred
+  // when narrower; the preferred font's glyphs fill their cells already.
+  const qreal advance = QFontMetricsF(font_).horizontalAdvance(glyph);
+  const qreal sx = (exact_ || advance <= cell_width) ? 1 : cell_width / advance;
+  const qreal inset = exact_ ? 0 : std::max<qreal>(0, (cell_width - advance * sx) / 2);
+  painter.translate(inset, 0);
+  painter.scale(sx, vertical_scale_);
+  painter.drawText(QPointF(0, ascent_), glyph);
+  return mask;
 }
 
 }  // namespace kavrel

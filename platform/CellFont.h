@@ -4,12 +4,16 @@
 // The preferred font, "Unifont-JP", has exactly these cells at a pixel size
 // of 16. When it is not installed, a note goes once to standard error and any
 // font that covers Japanese is used instead, its glyphs scaled into the cells.
+//
+// Glyphs are rasterised once, without antialiasing, at one device pixel per
+// logical pixel; a surface of a higher device pixel ratio enlarges these
+// masks, so that its text is exactly the same figure at its resolution.
 #pragma once
 
 #include <QFont>
-
-class QChar;
-class QString;
+#include <QHash>
+#include <QImage>
+#include <QString>
 
 namespace kavrel {
 
@@ -20,28 +24,29 @@ class CellFont {
   static constexpr int kWideWidth = 16;
 
   // The process-wide font, chosen on first use (needs a QGuiApplication).
-  static const CellFont& Instance();
+  // Used from the GUI thread only.
+  static CellFont& Instance();
 
-  // The font to draw with: pixel size set, antialiasing off.
+  // The font drawn with: pixel size 16, antialiasing off.
   const QFont& Font() const { return font_; }
   // True when the font's own cells are the fixed cells (no scaling needed).
   bool Exact() const { return exact_; }
-  // The font's ascent: the baseline lies this far below the top of a cell
-  // (before VerticalScale is applied).
-  qreal Ascent() const { return ascent_; }
-  // The width `glyph` takes in the font, before scaling.
-  qreal Advance(const QString& glyph) const;
-  // The factors that fit a glyph of `advance` into a cell of `cell_width`
-  // pixels, and the font's height into the cell height (1 when it fits).
-  qreal HorizontalScale(qreal advance, int cell_width) const;
-  qreal VerticalScale() const { return vertical_scale_; }
+
+  // The mask of `glyph` (one character) in a cell `cell_width` × 16: opaque
+  // where the glyph has ink, transparent elsewhere, nothing outside the cell.
+  // A control character has an empty mask.
+  const QImage& GlyphMask(const QString& glyph, int cell_width);
 
  private:
   CellFont();
+  QImage Rasterise(const QString& glyph, int cell_width) const;
+
   QFont font_;
   bool exact_ = false;
   qreal ascent_ = 14;
   qreal vertical_scale_ = 1;
+  QHash<QString, QImage> narrow_masks_;
+  QHash<QString, QImage> wide_masks_;
 };
 
 }  // namespace kavrel

@@ -75,11 +75,6 @@ void AddSelection(GdiObject handle, int delta) {
   if (GdiObjectInfo* info = ObjectTable::Instance().Find(handle)) info->Selections += delta;
 }
 
-// A character below the space or DEL: its cell is drawn, no glyph.
-bool IsControl(const QString& glyph) {
-  return glyph.size() == 1 && (glyph.at(0).unicode() < 0x20 || glyph.at(0).unicode() == 0x7F);
-}
-
 }  // namespace
 
 struct DeviceContext::State {
@@ -143,26 +138,19 @@ struct DeviceContext::State {
     }
   }
 
-  // One character's glyph in the text colour, clipped to its cell.
+  // One character's glyph in the text colour, within its cell.
   void Glyph(int left, int top, int cell_width, const QString& glyph) {
-    if (!Painter.isActive() || glyph.isEmpty() || IsControl(glyph)) return;
-    const CellFont& font = CellFont::Instance();
-    const qreal advance = font.Advance(glyph);
-    const qreal sx = font.HorizontalScale(advance, cell_width);
-    const qreal sy = font.VerticalScale();
-    const qreal inset = font.Exact() ? 0 : std::max<qreal>(0, (cell_width - advance * sx) / 2);
+    if (!Painter.isActive()) return;
+    QImage ink = CellFont::Instance().GlyphMask(glyph, cell_width).copy();
+    {
+      QPainter tint(&ink);
+      tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      tint.fillRect(ink.rect(), ToQColor(TextColour));
+    }
     const int x0 = Device(left), y0 = Device(top);
-    Painter.save();
-    Painter.setClipRect(
-        QRect(x0, y0, Device(left + cell_width) - x0, Device(top + CellFont::kCellHeight) - y0));
-    QTransform transform;
-    transform.translate(x0 / Ratio + inset, y0 / Ratio);
-    transform.scale(sx, sy);
-    Painter.setWorldTransform(transform);
-    Painter.setFont(font.Font());
-    Painter.setPen(ToQColor(TextColour));
-    Painter.drawText(QPointF(0, font.Ascent()), glyph);
-    Painter.restore();
+    Painter.drawImage(
+        QRect(x0, y0, Device(left + cell_width) - x0, Device(top + CellFont::kCellHeight) - y0),
+        ink);
   }
 };
 
