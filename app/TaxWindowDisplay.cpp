@@ -1,6 +1,9 @@
 // TTaxWindow: the result and graph commands and their painting.
 #include "app/TaxWindow.h"
 
+#include "display/GraphPainter.h"
+#include "display/ResultTablePainter.h"
+#include "platform/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tax/RateSchedule.h"
 
@@ -16,13 +19,41 @@ void TTaxWindow::CmResult() {
 
 void TTaxWindow::CmGraph() { ShowGraph(); }
 
-// In progress: the painters arrive with the result table and graph.
-void TTaxWindow::Paint(DeviceContext&) {}
-void TTaxWindow::PaintResultTable(DeviceContext&) {}
-void TTaxWindow::ShowResultTable() {}
-void TTaxWindow::PaintGraph(DeviceContext&) {}
-void TTaxWindow::PaintGraphBars(DeviceContext&, std::int16_t, std::int16_t) {}
-void TTaxWindow::ShowGraph() {}
-void TTaxWindow::UpdateAccessibleDescription() {}
+void TTaxWindow::Paint(DeviceContext& dc) {
+  PaintResultTable(dc);
+  PaintGraph(dc);
+}
+
+void TTaxWindow::PaintResultTable(DeviceContext& dc) {
+  if (NoResult) return;
+  kavrel::PaintResultTable(dc, ResultSlots);
+  UpdateAccessibleDescription();
+}
+
+void TTaxWindow::ShowResultTable() {
+  auto dc = GetDC();
+  PaintResultTable(*dc);
+  ReleaseDC(std::move(dc));
+}
+
+void TTaxWindow::PaintGraph(DeviceContext& dc) {
+  if (NoResult) return;
+  kavrel::PaintGraph(dc, ResultSlots);
+}
+
+void TTaxWindow::PaintGraphBars(DeviceContext& dc, std::int16_t x, std::int16_t y) {
+  kavrel::PaintGraphBars(dc, ResultSlots, x, y);
+}
+
+void TTaxWindow::ShowGraph() {
+  auto dc = GetDC();
+  PaintGraph(*dc);
+  ReleaseDC(std::move(dc));
+}
+
+void TTaxWindow::UpdateAccessibleDescription() {
+  const QString text = ResultTableText(ResultSlots);
+  if (surface_->accessibleDescription() != text) surface_->setAccessibleDescription(text);
+}
 
 }  // namespace kavrel

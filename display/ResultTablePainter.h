@@ -1,0 +1,23 @@
+// The result table: ten rows of label, right-aligned value and unit in a
+// blue panel, the last row in yellow.
+#pragma once
+
+#include <QString>
+
+#include "platform/DeviceContext.h"
+#include "tax/ResultSlots.h"
+
+namespace kavrel {
+
+// Fills the panel and draws the ten rows from the slots' texts, lengths and
+// offsets (a value starts at the value column + its offset and draws at most
+// the bytes its slot holds). Creates one brush and deletes it before it
+// returns. Leaves in `dc`: background mode OPAQUE, background blue, text
+// colour black; the selected brush and pen as they were.
+void PaintResultTable(DeviceContext& dc, const ResultSlots& results);
+
+// The table as text for assistive technology: ten lines "label value unit",
+// in row order.
+QString ResultTableText(const ResultSlots& results);
+
+}  // namespace kavrel
