@@ -1,0 +1,80 @@
+#include "case/ui/InputDialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/resources/Resources.h"
+#include "case/CaseValidation.h"
+#include "platform/Edit.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+
+namespace kavrel {
+namespace {
+
+int FieldIndexOf(int id) {
+  for (int index = 0; index < kTaxCaseFields; ++index) {
+    if (TInputDialog::kFieldIds[index] == id) return index;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TInputDialog::TInputDialog(QWidget* parent, TaxCase& transfer_buffer)
+    : TDialog(parent, InputDataTemplate()), TransferBuffer(&transfer_buffer) {
+  Build();
+  for (int index = 0; index < kTaxCaseFields; ++index) {
+    if (TEdit* field = Field(index); field != nullptr) {
+      const char* text = TaxCaseField(*TransferBuffer, index);
+      field->SetCp932Text(std::string_view(text, strnlen(text, kTaxCaseFieldSize[index])));
+    }
+  }
+}
+
+TInputDialog::~TInputDialog() = default;
+
+QWidget* TInputDialog::CreateEdit(const DialogControl& control) {
+  const int index = FieldIndexOf(control.Id);
+  if (index < 0) return TDialog::CreateEdit(control);
+  return new TEdit(this, static_cast<int>(kTaxCaseFieldSize[index]) - 1);
+}
+
+TEdit* TInputDialog::Field(int index) {
+  if (index < 0 || index >= kTaxCaseFields) return nullptr;
+  return qobject_cast<TEdit*>(Control(kFieldIds[index]));
+}
+
+void TInputDialog::ReadFields(TaxCase& into) {
+  for (int index = 0; index < kTaxCaseFields; ++index) {
+    char* target = TaxCaseField(into, index);
+    const std::size_t size = kTaxCaseFieldSize[index];
+    std::memset(target, 0, size);
+    if (TEdit* field = Field(index); field != nullptr) {
+      const std::string text = field->Cp932Text();
+      std::memcpy(target, text.data(), std::min(text.size(), size - 1));
+    }
+  }
+}
+
+bool TInputDialog::CanClose() {
+  ReadFields(CheckBuffer);
+  const InputError error = ValidateTaxCase(CheckBuffer);
+  if (error == InputError::kNone) return true;
+  MessageBox(this, std::string_view(InputErrorMessage(error)), std::string_view(kInputErrorCaption),
+             MB_OK);
+  return false;
+}
+
+void TInputDialog::done(int result) {
+  if (result == IDOK) {
+    TaxCase entered{};
+    ReadFields(entered);
+    *TransferBuffer = entered;
+  }
+  TDialog::done(result);
+}
+
+}  // namespace kavrel
