@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tax/ExtendedPrecision.h"
+
 namespace kavrel {
 namespace {
 

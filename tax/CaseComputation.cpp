@@ -33,8 +33,8 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
 
   double child_share = 0.0;
   if (c != 0) {
-    child_share = s == 0 ? static_cast<double>(X(taxable) / c)
-                         : static_cast<double>((X(taxable) / 2) / c);
+    child_share =
+        s == 0 ? static_cast<double>(X(taxable) / c) : static_cast<double>((X(taxable) / 2) / c);
   }
   const double child_tax = TaxOnShare(child_share);
 
@@ -58,7 +58,7 @@ void FillResultSlots(const CaseAmounts& amounts, ResultSlots& slots) {
 
 ResultSlots ComputeResultSlots(const char* spouse_text, const char* children_text,
                                const char* property_text) {
-  ResultSlots slots;
+  ResultSlots slots{};
   FillResultSlots(ComputeAmounts(atol(spouse_text), atol(children_text), atol(property_text)),
                   slots);
   return slots;
