@@ -26,9 +26,12 @@ QFont CellQFont(const QString& family, bool own_glyphs_only) {
   return font;
 }
 
-// Any installed family that covers Japanese, or an empty string.
+// A Gothic face of Japanese forms when one is installed, else any installed
+// family that covers Japanese, else an empty string (the default font).
 QString JapaneseFamily() {
   const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+  for (const char* preferred : {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "Takao Gothic"})
+    if (families.contains(QString::fromLatin1(preferred))) return QString::fromLatin1(preferred);
   return families.isEmpty() ? QString() : families.first();
 }
 

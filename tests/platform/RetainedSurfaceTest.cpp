@@ -1,0 +1,101 @@
+// The retained drawing surface: painting outside the paint cycle goes into
+// the image, repaints clear it to the window colour, paint events copy it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPalette>
+#include <QWindow>
+
+#include <functional>
+
+#include "Pixels.h"
+#include "platform/RetainedSurface.h"
+
+namespace kavrel {
+namespace {
+
+using test::InkOf;
+using test::InkOtherThan;
+using test::kRed;
+using test::kWhite;
+
+// Runs the event loop until `done` holds, for at most five seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// Counts the paint events of the object it watches.
+class PaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+void FillRed(DeviceContext& dc, const Rect& rect) {
+  const GdiObject brush = DeviceContext::CreateSolidBrush(kRed);
+  dc.FillRect(rect, brush);
+  DeviceContext::DeleteObject(brush);
+}
+
+TEST(RetainedSurface, AFixedSizeImageClearedToTheWindowColour) {
+  RetainedSurface surface(610, 326);
+  EXPECT_EQ(surface.minimumSize(), QSize(610, 326));
+  EXPECT_EQ(surface.maximumSize(), QSize(610, 326));
+  EXPECT_TRUE(surface.testAttribute(Qt::WA_OpaquePaintEvent));
+  const QImage& image = surface.Image();
+  EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(610, 326));
+  EXPECT_EQ(InkOtherThan(image, kWhite).Count, 0);
+}
+
+TEST(RetainedSurface, PaintingThroughGetDcIsShownAfterReleaseDc) {
+  RetainedSurface surface(60, 40);
+  surface.show();
+  ASSERT_TRUE(
+      WaitFor([&] { return surface.windowHandle() && surface.windowHandle()->isExposed(); }));
+  PaintCounter counter;
+  surface.installEventFilter(&counter);
+
+  std::unique_ptr<DeviceContext> dc = surface.GetDC();
+  FillRed(*dc, Rect{10, 5, 30, 15});
+  surface.ReleaseDC(std::move(dc));
+  EXPECT_EQ(InkOf(surface.Image(), kRed).Box, QRect(10, 5, 20, 10));
+  EXPECT_TRUE(WaitFor([&] { return counter.Paints > 0; }));
+
+  // What is shown is the image.
+  const QImage shown = surface.grab().toImage();
+  EXPECT_EQ(InkOf(shown, kRed).Box, QRect(10, 5, 20, 10));
+  EXPECT_EQ(InkOf(shown, kRed).Count, 20 * 10);
+}
+
+TEST(RetainedSurface, RepaintClearsToTheWindowColourBeforeThePainter) {
+  RetainedSurface surface(60, 40);
+  QPalette palette = surface.palette();
+  palette.setColor(QPalette::Base, QColor(0, 128, 0));
+  surface.setPalette(palette);
+
+  std::unique_ptr<DeviceContext> dc = surface.GetDC();
+  FillRed(*dc, Rect{0, 0, 60, 40});
+  surface.ReleaseDC(std::move(dc));
+
+  int calls = 0;
+  surface.Repaint([&](DeviceContext& painter) {
+    ++calls;
+    FillRed(painter, Rect{1, 2, 4, 6});
+  });
+  EXPECT_EQ(calls, 1);
+  const QImage& image = surface.Image();
+  EXPECT_EQ(InkOf(image, kRed).Box, QRect(1, 2, 3, 4));
+  EXPECT_EQ(InkOf(image, Rgb{0, 128, 0}).Count, 60 * 40 - 3 * 4);
+}
+
+}  // namespace
+}  // namespace kavrel
