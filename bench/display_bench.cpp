@@ -1,0 +1,57 @@
+// The result command (compute the case, paint the table into the retained
+// image) and a full repaint (clear, table, graph), on the real main window at
+// a device pixel ratio of 1.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include <QApplication>
+
+#include "app/TaxWindow.h"
+#include "app/resources/Commands.h"
+#include "platform/RetainedSurface.h"
+
+namespace kavrel {
+namespace {
+
+constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
+
+void EnterTypicalCase(TTaxWindow& window) {
+  std::strcpy(window.TaxCase.SpouseText, "1");
+  std::strcpy(window.TaxCase.ChildrenText, "2");
+  std::strcpy(window.TaxCase.PropertyText, "100000");
+}
+
+void BM_ResultCommand(benchmark::State& state) {
+  TTaxWindow window(nullptr, kTitle);
+  EnterTypicalCase(window);
+  for (auto _ : state) {
+    window.Dispatch(CM_RESULT);
+    benchmark::DoNotOptimize(window.DrawingArea().Image().constBits());
+  }
+}
+BENCHMARK(BM_ResultCommand)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+  TTaxWindow window(nullptr, kTitle);
+  EnterTypicalCase(window);
+  window.Dispatch(CM_RESULT);
+  for (auto _ : state) {
+    window.RepaintClientArea();
+    benchmark::DoNotOptimize(window.DrawingArea().Image().constBits());
+  }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kavrel
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
