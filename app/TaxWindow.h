@@ -2,15 +2,18 @@
 // command dispatch, painting and the close confirmation.
 //
 // Member definitions are split by subsystem:
-//   TaxWindow.cpp         construction, menu, dispatch, close, repaints, About
+//   TaxWindow.cpp         construction, dispatch, close, caption, About
+//   TaxWindowMenu.cpp     the menu bar from menu 200
+//   TaxWindowRepaint.cpp  the repaint list, the drawing area's device context
 //   TaxWindowInput.cpp    CmInput, ShowInputEcho
-//   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, caption
+//   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, file caption
 //   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QMainWindow>
 
@@ -36,7 +39,7 @@ class TTaxWindow : public QMainWindow {
   ~TTaxWindow() override;
 
   // --- State of the open case -------------------------------------------
-  std::string FileName;  // full path of the case file last read or written; empty: none
+  std::string FileName;        // full path of the case file last read or written; empty: none
   std::int16_t IsNewFile = 1;  // 1: the next Save asks for a file name
   std::int16_t IsDirty = 0;    // 1: preconditions entered since the last load or save
   std::int16_t NoResult = 1;   // 1 until the first result is computed
@@ -58,17 +61,24 @@ class TTaxWindow : public QMainWindow {
 
   // --- Close protocol -----------------------------------------------------
   // True when the window may close: at once while IsDirty is 0, else only
-  // on an explicit Yes to the close question.
+  // on an explicit Yes to the close question (No, a dismissed box or a box
+  // that could not be shown keep the window). Changes no state.
   bool CanClose();
+  // The next close proceeds without asking: the question was already
+  // answered Yes for the end of the desktop session.
+  void ApproveClose() { close_approved_ = true; }
 
   // --- Input (TaxWindowInput.cpp) ------------------------------------------
   void ShowInputEcho();
 
-  // --- Case file and caption (TaxWindowFile.cpp) ---------------------------
+  // --- Case file (TaxWindowFile.cpp) ----------------------------------------
   // 1 on success, 0 on failure (state unchanged).
   int ReadCaseFile(const std::string& path);
   int WriteCaseFile(const std::string& path);
   void ShowFileCaption(const std::string& path);
+
+  // --- Caption (TaxWindow.cpp) -----------------------------------------------
+  // "相続税額: [無題]".
   void SetUntitledCaption();
   // Sets the window caption from CP932 bytes.
   void SetCaption(std::string_view cp932);
@@ -93,7 +103,10 @@ class TTaxWindow : public QMainWindow {
   QAction* ActionFor(int command) const;
 
   // A repaint in the full sense: the drawing area cleared to the window
-  // colour, then Paint. Runs on the events of the repaint list only.
+  // colour, then Paint. Runs on the events of the repaint list only: the
+  // first show, restore from minimized, maximize or restore, a change of
+  // screen or device pixel ratio, a change of theme or palette. Every other
+  // paint only shows the retained image.
   void RepaintClientArea();
 
  protected:
@@ -105,9 +118,13 @@ class TTaxWindow : public QMainWindow {
  private:
   void BuildMenu();
   void UpdateAccessibleDescription();
+  // Repaints for the events of the repaint list that reach the window.
+  void RepaintOnStateChange(Qt::WindowStates old_state);
+  void WatchScreen();
 
   RetainedSurface* surface_ = nullptr;
   bool shown_once_ = false;
+  bool close_approved_ = false;
 };
 
 }  // namespace kavrel

@@ -1,0 +1,68 @@
+#include "app/TaxApp.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include "app/TaxWindow.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr const char* kMainTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
+constexpr int kNoMainWindow = -3;
+
+}  // namespace
+
+TTaxApp::TTaxApp(const char* name, int& argc, char** argv) : name_(name != nullptr ? name : "") {
+  if (QCoreApplication::instance() == nullptr) {
+    own_application_ = std::make_unique<QApplication>(argc, argv);
+    // Matches the desktop entry, so that desktops find the icon; no display
+    // name, which desktops would append to the caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
+  }
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                     [this](QSessionManager& manager) { CommitData(manager); });
+  }
+}
+
+TTaxApp::~TTaxApp() {
+  // The window goes before the Qt application it lives in.
+  main_window_.reset();
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::disconnect(gui, &QGuiApplication::commitDataRequest, gui, nullptr);
+  }
+}
+
+void TTaxApp::InitMainWindow() { main_window_ = std::make_unique<TTaxWindow>(nullptr, kMainTitle); }
+
+void TTaxApp::Run() {
+  InitMainWindow();
+  if (main_window_ == nullptr) {
+    Status = kNoMainWindow;
+    return;
+  }
+  main_window_->show();
+  Status = QApplication::exec();
+}
+
+bool TTaxApp::AllowSessionEnd(const std::function<bool()>& allows_interaction) {
+  if (main_window_ == nullptr || main_window_->IsDirty == 0) return true;
+  if (!allows_interaction()) return false;
+  if (!main_window_->CanClose()) return false;
+  main_window_->ApproveClose();
+  return true;
+}
+
+void TTaxApp::CommitData(QSessionManager& manager) {
+  bool asked = false;
+  const bool allow = AllowSessionEnd([&manager, &asked] {
+    asked = true;
+    return manager.allowsInteraction();
+  });
+  if (asked) manager.release();
+  if (!allow) manager.cancel();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,130 @@
+// TTaxWindow: construction, command dispatch, the close protocol, the
+// caption and the About command.
+#include "app/TaxWindow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLayout>
+
+#include "app/resources/Commands.h"
+#include "app/resources/Resources.h"
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/QtText.h"
+#include "platform/RetainedSurface.h"
+
+// The icon lives in the application library; a static library's resources
+// are registered by hand. Outside any namespace, as Qt requires.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+
+namespace kavrel {
+
+namespace {
+
+constexpr const char* kCaptionFormat = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a: %s";  // 相続税額: %s
+constexpr const char* kUntitled = "[\x96\xb3\x91\xe8]";                         // [無題]
+constexpr std::string_view kCloseQuestion =  // 終了してよろしいですか？
+    "\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82\xa9"
+    "\x81\x48";
+constexpr std::string_view kCloseCaption =  // 前提条件が変更されています
+    "\x91\x4f\x92\xf1\x8f\xf0\x8c\x8f\x82\xaa\x95\xcf\x8d\x58\x82\xb3\x82\xea\x82\xc4\x82\xa2"
+    "\x82\xdc\x82\xb7";
+
+}  // namespace
+
+TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent) {
+  // 1. The window with its title (replaced by the caption below).
+  setWindowTitle(FromCp932(title != nullptr ? title : ""));
+  RegisterResources();
+  setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+  // 2. Menu 200.
+  BuildMenu();
+  // 3. The three precondition texts, one block.
+  std::memset(&TaxCase, 0, sizeof TaxCase);
+  // 4, 5. No sizing border; the drawing area 610 × 326 below the menu bar,
+  // the window at the top-left corner of the screen.
+  surface_ = new RetainedSurface(kClientWidth, kClientHeight, this);
+  surface_->setObjectName(QStringLiteral("DrawingArea"));
+  setCentralWidget(surface_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+  move(0, 0);
+  // 6, 7.
+  FileName.clear();
+  NoResult = 1;
+  IsNewFile = 1;
+  IsDirty = 0;
+  // 8.
+  SetUntitledCaption();
+}
+
+TTaxWindow::~TTaxWindow() = default;
+
+bool TTaxWindow::Dispatch(int command) {
+  switch (command) {
+    case CM_FILENEW:
+      CmFileNew();
+      return true;
+    case CM_FILEOPEN:
+      CmFileOpen();
+      return true;
+    case CM_FILESAVE:
+      CmFileSave();
+      return true;
+    case CM_FILESAVEAS:
+      CmFileSaveAs();
+      return true;
+    case CM_EXIT:
+      CmExit();
+      return true;
+    case CM_INPUT:
+      CmInput();
+      return true;
+    case CM_RESULT:
+      CmResult();
+      return true;
+    case CM_GRAPH:
+      CmGraph();
+      return true;
+    case CM_ABOUT:
+      CmAbout();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TTaxWindow::CmExit() { close(); }
+
+void TTaxWindow::CmAbout() {
+  // The About box has no behaviour of its own; its result is ignored.
+  ExecDialog(new TDialog(this, AboutTemplate()));
+}
+
+bool TTaxWindow::CanClose() {
+  if (IsDirty == 0) return true;
+  return MessageBox(this, kCloseQuestion, kCloseCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TTaxWindow::closeEvent(QCloseEvent* event) {
+  if (close_approved_ || CanClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TTaxWindow::SetUntitledCaption() {
+  char caption[80];
+  std::snprintf(caption, sizeof caption, kCaptionFormat, kUntitled);
+  SetCaption(caption);
+}
+
+void TTaxWindow::SetCaption(std::string_view cp932) { setWindowTitle(FromCp932(cp932)); }
+
+}  // namespace kavrel
