@@ -52,7 +52,7 @@ void TTaxWindow::ShowGraph() {
 }
 
 void TTaxWindow::UpdateAccessibleDescription() {
-  const QString text = ResultTableText(ResultSlots);
+  const QString text = ResultTableAccessibleText(ResultSlots);
   if (surface_->accessibleDescription() != text) surface_->setAccessibleDescription(text);
 }
 

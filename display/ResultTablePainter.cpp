@@ -44,7 +44,7 @@ void PaintResultTable(DeviceContext& dc, const ResultSlots& results) {
   dc.SetTextColor(L::Black);
 }
 
-QString ResultTableText(const ResultSlots& results) {
+QString ResultTableAccessibleText(const ResultSlots& results) {
   QStringList lines;
   const QString unit = FromCp932(L::UnitText);
   for (int row = 0; row < L::kRows; ++row) {

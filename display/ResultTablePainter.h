@@ -18,6 +18,6 @@ void PaintResultTable(DeviceContext& dc, const ResultSlots& results);
 
 // The table as text for assistive technology: ten lines "label value unit",
 // in row order.
-QString ResultTableText(const ResultSlots& results);
+QString ResultTableAccessibleText(const ResultSlots& results);
 
 }  // namespace kavrel

@@ -157,7 +157,7 @@ TEST(ResultTable, OutOfRangeTextsStayInTheirColumnAndSlot) {
 }
 
 TEST(ResultTable, AccessibleTextListsTheTenRows) {
-  const QStringList lines = ResultTableText(TypicalCase()).split('\n');
+  const QStringList lines = ResultTableAccessibleText(TypicalCase()).split('\n');
   ASSERT_EQ(lines.size(), 10);
   EXPECT_EQ(lines[0], QString::fromUtf8("課税価格 100000 千円"));
   EXPECT_EQ(lines[5], QString::fromUtf8("子供１人相続額 5875 千円"));

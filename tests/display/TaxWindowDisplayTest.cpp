@@ -95,7 +95,7 @@ TEST_F(WindowDisplay, GraphStaysStaleAfterANewResultUntilTheGraphCommand) {
   const ResultSlots second = ComputeResultSlots("0", "1", "100000");
   EXPECT_EQ(Area(kTableArea), Expected(second, false, kTableArea));
   EXPECT_EQ(Area(kGraphArea), first_graph);
-  EXPECT_EQ(window_.DrawingArea().accessibleDescription(), ResultTableText(second));
+  EXPECT_EQ(window_.DrawingArea().accessibleDescription(), ResultTableAccessibleText(second));
 
   window_.Dispatch(CM_GRAPH);
   EXPECT_EQ(RedHeight(), 17);
