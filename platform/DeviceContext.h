@@ -12,7 +12,12 @@
 // filled with the background colour.
 //
 // Coordinates are logical pixels; an image with a device pixel ratio above 1
-// is painted at its resolution with the same logical figures.
+// is painted at its resolution with the same logical figures (each logical
+// pixel a block of device pixels; text the same glyphs enlarged).
+//
+// A new context has the stock white brush and black 1-pixel pen selected,
+// background mode OPAQUE, background white and text black. Objects and the
+// painting run on the GUI thread only.
 #pragma once
 
 #include <memory>
@@ -25,13 +30,17 @@ namespace kavrel {
 
 class DeviceContext {
  public:
-  // Paints into `image`, which must outlive the device context.
+  // Paints into `image`, which must outlive the device context. An image
+  // that cannot be painted on (null, or a format QPainter cannot paint) is
+  // left as it is: the context keeps its state but draws nothing.
   explicit DeviceContext(QImage& image);
   ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
 
   static GdiObject CreateSolidBrush(Rgb colour);
+  // A pen of `width` pixels (0 counts as 1); 0 for a style other than
+  // PS_SOLID and PS_NULL. A PS_NULL pen draws nothing.
   static GdiObject CreatePen(PenStyle style, int width, Rgb colour);
   // Deletes a created object; fails (returns false) for stock objects, for
   // unknown handles and for an object still selected in a live context.
@@ -39,31 +48,39 @@ class DeviceContext {
   // Created objects not yet deleted, over the whole process.
   static int LiveObjectCount();
 
-  // Selects a brush or pen; returns the previously selected one of that kind.
+  // Selects a brush or pen; returns the previously selected one of that kind,
+  // or 0 (and selects nothing) for a handle that is not a live object.
   GdiObject SelectObject(GdiObject object);
   GdiObject SelectedBrush() const;
   GdiObject SelectedPen() const;
   // True while an object that is not a stock object is selected.
   bool HasCreatedObjectSelected() const;
 
-  // Fills left ≤ x < right, top ≤ y < bottom with a brush.
+  // Fills left ≤ x < right, top ≤ y < bottom with a brush (not the selected
+  // one); an empty rectangle or a handle that is no brush fills nothing.
   void FillRect(const Rect& rect, GdiObject brush);
   // The same extent: the outline drawn with the current pen (1 pixel inside
-  // the edges), the interior filled with the current brush.
+  // the edges), the interior filled with the current brush. With a PS_NULL
+  // pen the brush fills the whole extent.
   void Rectangle(int left, int top, int right, int bottom);
   void MoveTo(int x, int y);
   // A line with the current pen from the current position up to, but not
   // including, (x, y); the current position becomes (x, y).
   void LineTo(int x, int y);
 
-  int SetBkMode(int mode);  // returns the previous mode
+  // Returns the previous mode; a mode other than OPAQUE and TRANSPARENT is
+  // refused with 0 and changes nothing.
+  int SetBkMode(int mode);
   Rgb SetBkColor(Rgb colour);
   Rgb SetTextColor(Rgb colour);
   int GetBkMode() const;
   Rgb GetBkColor() const;
   Rgb GetTextColor() const;
 
-  // Draws `count` bytes of the CP932 text at (x, y), in fixed cells.
+  // Draws `count` bytes of the CP932 text at (x, y), in fixed cells, the
+  // glyphs in the text colour without antialiasing and inside their cells.
+  // A lone lead byte is a single-byte cell; a character that does not decode
+  // shows as U+FFFD; a control character gets its cell but no glyph.
   void TextOut(int x, int y, const char* text, int count);
 
  private:

@@ -18,8 +18,10 @@ constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 // Shows a message box owned by `owner`, application-modal over it. Text and
 // caption are always plain text (never markup). Buttons are "OK" for MB_OK
 // and "はい(&Y)" / "いいえ(&N)" for MB_YESNO (Yes the default), whatever
-// translations are installed; the icon follows the style. Runs through the
-// modal seam and returns its answer code (0: no answer).
+// translations are installed; the icon follows the style (none, Question for
+// MB_ICONQUESTION, Warning for MB_ICONEXCLAMATION). Esc and the window's
+// close button choose No in a Yes/No box and OK in an OK box. Runs through
+// the modal seam and returns its answer code (0: no answer).
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style);
 // The same with CP932 texts.
 int MessageBox(QWidget* owner, std::string_view cp932_text, std::string_view cp932_caption,

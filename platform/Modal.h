@@ -16,8 +16,10 @@ constexpr int IDNO = 7;
 class ModalHandler {
  public:
   virtual ~ModalHandler() = default;
-  // Runs the dialog modally and returns the value it ended with (IDOK,
-  // IDCANCEL); a dialog that could not be run gives a negative value.
+  // Runs the dialog modally and returns the value it ended with: IDOK for
+  // QDialog::Accepted (accept(), done(IDOK)), IDCANCEL for everything else
+  // (reject(), Esc, the close button, done(IDCANCEL)); a dialog that could
+  // not be run gives a negative value.
   virtual int RunDialog(QDialog& dialog) = 0;
   // Shows the prepared message box modally and returns the Windows answer
   // code of the button chosen (IDOK, IDYES, IDNO), or 0 when the box was
@@ -30,8 +32,8 @@ ModalHandler& CurrentModalHandler();
 // Installs `handler` (nullptr restores production). Not owned.
 void SetModalHandler(ModalHandler* handler);
 
-// Runs `dialog` modally through the seam, deletes it, and returns the value
-// it ended with.
+// Runs `dialog` modally through the seam, deletes it (unless it deleted
+// itself), and returns the value it ended with; -1 for no dialog.
 int ExecDialog(QDialog* dialog);
 
 }  // namespace kavrel

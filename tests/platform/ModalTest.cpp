@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +37,11 @@ void ClickButton(QWidget& box, const QString& text) {
   for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
     if (button->text() == text) return button->click();
   ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+void PressEscape(QWidget& box) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&box, &press);
 }
 
 TEST(ProductionModal, DialogResultsMapToOkAndCancel) {
@@ -76,6 +82,11 @@ TEST(ProductionModal, MessageBoxAnswersAreTheClickedButtons) {
   EXPECT_EQ(MessageBox(&owner, QString("q"), QString("c"), MB_YESNO | MB_ICONQUESTION), IDYES);
   WhenModal([](QWidget& box) { ClickButton(box, QStringLiteral("OK")); });
   EXPECT_EQ(MessageBox(&owner, QString("t"), QString("c"), MB_ICONEXCLAMATION), IDOK);
+  // Esc answers No in a Yes/No box, OK in an OK box.
+  WhenModal([](QWidget& box) { PressEscape(box); });
+  EXPECT_EQ(MessageBox(&owner, QString("q"), QString("c"), MB_YESNO | MB_ICONQUESTION), IDNO);
+  WhenModal([](QWidget& box) { PressEscape(box); });
+  EXPECT_EQ(MessageBox(&owner, QString("t"), QString("c"), MB_OK), IDOK);
   // Ended without a click: no answer.
   WhenModal([](QWidget& box) { static_cast<QMessageBox&>(box).done(0); });
   EXPECT_EQ(MessageBox(&owner, QString("q"), QString("c"), MB_YESNO | MB_ICONQUESTION), 0);
