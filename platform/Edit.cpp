@@ -61,7 +61,7 @@ class TEdit::LimitValidator : public QValidator {
     if (held_.contains(input) && Cp932Length(input) <= edit_.limit_) return Accept(input);
     const qsizetype tail = input.size() - pos;
     if (pos < 0 || tail < 0 || tail > previous_.size() ||
-        !QStringView(previous_).endsWith(QStringView(input).mid(pos)))
+        QStringView(previous_).right(tail).compare(QStringView(input).mid(pos)) != 0)
       return Invalid;
     const QStringView old_head = QStringView(previous_).left(previous_.size() - tail);
     const QStringView new_head = QStringView(input).left(pos);
