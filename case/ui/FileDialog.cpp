@@ -1,0 +1,101 @@
+#include "case/ui/FileDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "app/resources/Resources.h"
+#include "platform/Modal.h"
+#include "platform/QtText.h"
+
+namespace kavrel {
+
+namespace {
+
+const DialogTemplate& TemplateOf(int template_id) {
+  return template_id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate();
+}
+
+// The text of the template's control `id`; for the labels (-1) the `nth`
+// one in template order.
+QString ControlText(const DialogTemplate& dialog_template, int id, int nth = 0) {
+  for (const DialogControl& control : dialog_template.Controls) {
+    if (control.Id == id && control.Text != nullptr && nth-- == 0) return FromCp932(control.Text);
+  }
+  return QString();
+}
+
+bool IsPattern(const QString& name) {
+  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+}  // namespace
+
+TFileDialog::TFileDialog(QWidget* parent, int template_id, std::string& path_buffer)
+    : QFileDialog(parent), path_buffer_(path_buffer) {
+  const DialogTemplate& dialog_template = TemplateOf(template_id);
+  setOption(DontUseNativeDialog);
+  setWindowTitle(FromCp932(dialog_template.Caption));
+  setFileMode(AnyFile);
+  if (template_id == SD_FILESAVE) {
+    setAcceptMode(AcceptSave);
+    setOption(DontConfirmOverwrite);
+  } else {
+    setAcceptMode(AcceptOpen);
+  }
+  setLabelText(FileName, ControlText(dialog_template, -1, 0));
+  setLabelText(LookIn, ControlText(dialog_template, -1, 1));
+  setLabelText(Accept, ControlText(dialog_template, IDOK));
+  setLabelText(Reject, ControlText(dialog_template, IDCANCEL));
+
+  // The pattern is the only filter: the file type row would offer nothing.
+  const QString pattern = QFile::decodeName(QByteArray::fromStdString(path_buffer));
+  setNameFilter(pattern);
+  for (const char* name : {"fileTypeLabel", "fileTypeCombo"}) {
+    if (QWidget* widget = findChild<QWidget*>(QLatin1String(name))) widget->hide();
+  }
+  if (QLineEdit* field = NameField()) field->setText(pattern);
+}
+
+QLineEdit* TFileDialog::NameField() const {
+  return findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+void TFileDialog::accept() {
+  QLineEdit* field = NameField();
+  const QString typed = field ? field->text().trimmed() : QString();
+  if (!IsPattern(typed)) {
+    QFileDialog::accept();
+    return;
+  }
+  // A pattern, possibly with a folder in front: list what matches there.
+  const QFileInfo pattern(QDir(directory()).absoluteFilePath(typed));
+  setDirectory(pattern.absolutePath());
+  setNameFilter(pattern.fileName());
+  field->setText(pattern.fileName());
+  field->selectAll();
+}
+
+void TFileDialog::done(int result) {
+  if (result == Accepted) {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) {
+      result = Rejected;
+    } else {
+      path_buffer_ = QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+    }
+  }
+  QFileDialog::done(result);
+}
+
+void TFileDialog::showEvent(QShowEvent* event) {
+  QFileDialog::showEvent(event);
+  // Typing replaces the pattern.
+  if (QLineEdit* field = NameField()) {
+    field->setFocus();
+    field->selectAll();
+  }
+}
+
+}  // namespace kavrel

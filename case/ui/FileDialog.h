@@ -1,0 +1,45 @@
+// The file dialogs of the File commands, on Qt's own file dialog (never the
+// desktop's), so that they behave the same everywhere.
+#pragma once
+
+#include <string>
+
+#include <QFileDialog>
+
+class QLineEdit;
+
+namespace kavrel {
+
+constexpr int SD_FILEOPEN = 32512;
+constexpr int SD_FILESAVE = 32513;
+
+class TFileDialog : public QFileDialog {
+  Q_OBJECT
+ public:
+  // `template_id` is SD_FILEOPEN or SD_FILESAVE, whose template gives the
+  // caption and the texts of the file-name label and the buttons.
+  // `path_buffer` holds the pattern the dialog starts on ("*.tax": the name
+  // field shows it and the list shows what matches it) and, once the dialog
+  // ends with OK, the chosen file's absolute path in the file system's
+  // encoding, exactly as chosen (no case folding, no extension added). The
+  // buffer must outlive the dialog; it is left alone on any other end.
+  //
+  // The open dialog accepts the name of a file that does not exist; the save
+  // dialog replaces an existing file without asking. A name holding "*" or
+  // "?" is a pattern: OK then shows what matches it and keeps the dialog open.
+  TFileDialog(QWidget* parent, int template_id, std::string& path_buffer);
+
+  void accept() override;
+  void done(int result) override;
+
+  // The name field, where the user types a name or a pattern.
+  QLineEdit* NameField() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::string& path_buffer_;
+};
+
+}  // namespace kavrel

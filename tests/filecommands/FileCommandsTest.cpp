@@ -1,0 +1,322 @@
+// The File commands of the main window through the modal seam: every outcome
+// of New, Open, Save and Save As, the messages and the captions.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include "app/TaxWindow.h"
+#include "app/resources/Commands.h"
+#include "tests/filecommands/FileScript.h"
+
+namespace kavrel {
+namespace {
+
+using test::FileScript;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QString kUntitled = U("相続税額: [無題]");
+
+class FileCommands : public testing::Test {
+ protected:
+  // "相続税額" as CP932.
+  FileCommands() : window_(nullptr, "\x91\x8A\x91\xB1\x90\xC5\x8A\x7A") {}
+
+  std::string Path(const char* name) const { return folder_.filePath(U(name)).toStdString(); }
+
+  static void WriteFile(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  static QByteArray ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  void ExpectCase(const char* spouse, const char* children, const char* property) {
+    EXPECT_STREQ(window_.TaxCase.SpouseText, spouse);
+    EXPECT_STREQ(window_.TaxCase.ChildrenText, children);
+    EXPECT_STREQ(window_.TaxCase.PropertyText, property);
+  }
+  void ExpectState(const std::string& file_name, int is_new_file, int is_dirty,
+                   const QString& caption) {
+    EXPECT_EQ(window_.FileName, file_name);
+    EXPECT_EQ(window_.IsNewFile, is_new_file);
+    EXPECT_EQ(window_.IsDirty, is_dirty);
+    EXPECT_EQ(window_.windowTitle(), caption);
+  }
+
+  // A case read from a file: 0 / 3 / 5000, FileName and caption of opened.tax.
+  std::string OpenSample() {
+    const std::string path = Path("opened.tax");
+    WriteFile(path, "0\n3\n5000\n");
+    FileScript script;
+    script.TypeName(path);
+    window_.Dispatch(CM_FILEOPEN);
+    return path;
+  }
+
+  // Preconditions entered but never saved.
+  void EnterCase(const char* spouse, const char* children, const char* property) {
+    FileScript script;
+    script.Enter(spouse, children, property);
+    window_.Dispatch(CM_INPUT);
+    ASSERT_EQ(window_.IsDirty, 1);
+  }
+
+  QTemporaryDir folder_;
+  TTaxWindow window_;
+};
+
+TEST_F(FileCommands, NewWithTheDialogCancelledEmptiesTheCase) {
+  const std::string opened = OpenSample();
+  window_.NoResult = 0;
+  FileScript script;
+  script.Cancel();
+  window_.Dispatch(CM_FILENEW);
+  EXPECT_EQ(script.InputDialogs, 1);
+  ExpectCase("", "", "");
+  ExpectState("", 1, 0, kUntitled);
+  EXPECT_EQ(window_.NoResult, 0) << "a result on screen stays";
+  EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST_F(FileCommands, NewWithOkDiscardsUnsavedInputWithoutAQuestion) {
+  OpenSample();
+  EnterCase("1", "4", "777");
+  FileScript script;
+  script.Enter("1", "2", "100000");
+  window_.Dispatch(CM_FILENEW);
+  ExpectCase("1", "2", "100000");
+  ExpectState("", 1, 1, kUntitled);
+  ASSERT_EQ(script.Boxes.size(), 1u) << "only the echo of the input";
+  EXPECT_EQ(script.Boxes[0].Caption, U("入力情報"));
+}
+
+TEST_F(FileCommands, OpenReadsTheFileAndShowsItsName) {
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("case1.tax");
+  WriteFile(path, "0\r\n5\r\n1234\r\n");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILEOPEN);
+  ASSERT_EQ(script.FileDialogs.size(), 1u);
+  EXPECT_FALSE(script.FileDialogs[0].Save);
+  EXPECT_EQ(script.FileDialogs[0].NameText, U("*.tax"));
+  ExpectCase("0", "5", "1234");
+  ExpectState(path, 0, 0, U("相続税額: case1.tax"));
+  EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST_F(FileCommands, OpenOfAnEmptyFileKeepsTheTextsButCountsAsRead) {
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("empty");
+  WriteFile(path, "");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILEOPEN);
+  ExpectCase("1", "2", "100000");
+  ExpectState(path, 0, 0, U("相続税額: empty"));
+}
+
+TEST_F(FileCommands, OpenCancelledChangesNothing) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  FileScript script;
+  script.Cancel();
+  window_.Dispatch(CM_FILEOPEN);
+  ExpectCase("1", "2", "100000");
+  ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
+  EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST_F(FileCommands, OpenFailuresAreReportedAndChangeNothing) {
+  struct Row {
+    const char* Name;
+    QByteArray Bytes;  // empty: no file is made
+    const char* Message;
+  };
+  for (const Row& row : {Row{"missing.tax", QByteArray(), " が\n見つかりません."},
+                         Row{"long.tax", "1\n2\n12345678\n", " を\n読み込めません."},
+                         Row{"nul.tax", QByteArray("1\n\0\n3\n", 6), " を\n読み込めません."}}) {
+    const std::string opened = OpenSample();
+    EnterCase("1", "2", "100000");
+    const std::string path = Path(row.Name);
+    if (!row.Bytes.isEmpty()) WriteFile(path, row.Bytes);
+    FileScript script;
+    script.TypeName(path);
+    window_.Dispatch(CM_FILEOPEN);
+    ExpectCase("1", "2", "100000");
+    ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
+    ASSERT_EQ(script.Boxes.size(), 1u) << row.Name;
+    EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(row.Message));
+    EXPECT_EQ(script.Boxes[0].Caption, U("ﾌｧｲﾙ:ｵｰﾌﾟﾝ"));
+    EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
+    EXPECT_EQ(script.Boxes[0].Owner, &window_);
+  }
+}
+
+TEST_F(FileCommands, OpenOfAFolderIsAFileThatCannotBeFound) {
+  const std::string path = folder_.path().toStdString();
+  FileScript script;
+  script.Step([&](QDialog& dialog) {
+    // A folder typed into the dialog only opens it; choose it from outside.
+    auto& file_dialog = dynamic_cast<QFileDialog&>(dialog);
+    file_dialog.selectFile(QString::fromStdString(path));
+    dialog.done(QDialog::Accepted);
+  });
+  window_.Dispatch(CM_FILEOPEN);
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(" が\n見つかりません."));
+  ExpectState("", 1, 0, kUntitled);
+}
+
+TEST_F(FileCommands, SaveAfterOpenWritesAtOnceWithoutADialog) {
+  const std::string opened = OpenSample();
+  window_.setWindowTitle(U("untouched"));
+  FileScript script;  // no steps: a dialog would fail the test
+  window_.Dispatch(CM_FILESAVE);
+  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+  ExpectState(opened, 0, 0, U("untouched"));
+  EXPECT_TRUE(script.FileDialogs.empty());
+  EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST_F(FileCommands, SaveWithoutADialogThatFailsIsReported) {
+  ASSERT_TRUE(QDir(folder_.path()).mkdir(U("gone")));
+  const std::string path = Path("gone/case.tax");
+  WriteFile(path, "0\n3\n5000\n");
+  {
+    FileScript script;
+    script.TypeName(path);
+    window_.Dispatch(CM_FILEOPEN);
+  }
+  ASSERT_TRUE(QDir(folder_.filePath(U("gone"))).removeRecursively());
+  FileScript script;
+  window_.Dispatch(CM_FILESAVE);
+  ExpectState(path, 0, 0, U("相続税額: case.tax"));
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(" を\n作成できません."));
+  EXPECT_EQ(script.Boxes[0].Caption, U("ファイル：新規保存"));
+  EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(FileCommands, SaveAfterNewInputAsksAgainOnThePattern) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("again.tax");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILESAVE);
+  ASSERT_EQ(script.FileDialogs.size(), 1u);
+  EXPECT_TRUE(script.FileDialogs[0].Save);
+  EXPECT_EQ(script.FileDialogs[0].Title, U("ﾌｧｲﾙ:新規保管"));
+  EXPECT_EQ(script.FileDialogs[0].NameText, U("*.tax")) << "never the opened file's name";
+  EXPECT_EQ(ReadFile(path), QByteArray("1\n2\n100000\n"));
+  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+  ExpectState(path, 0, 0, U("相続税額: again.tax"));
+}
+
+TEST_F(FileCommands, SaveRightAfterStartAsksForANameAndReportsUnderItsOwnCaption) {
+  FileScript script;
+  script.TypeName(Path("no-such-folder/case.tax"));
+  window_.Dispatch(CM_FILESAVE);
+  ASSERT_EQ(script.FileDialogs.size(), 1u);
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text,
+            U(Path("no-such-folder/case.tax").c_str()) + U(" を\n作成できません."));
+  EXPECT_EQ(script.Boxes[0].Caption, U("ファイル：新規保存"));
+  EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
+  ExpectState("", 1, 0, kUntitled);
+}
+
+TEST_F(FileCommands, SaveAsWritesTheChosenFile) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("case1.tax");
+  WriteFile(path, "an older file of any length\n");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILESAVEAS);
+  EXPECT_EQ(ReadFile(path), QByteArray("\x31\x0a\x32\x0a\x31\x30\x30\x30\x30\x30\x0a"));
+  ExpectState(path, 0, 0, U("相続税額: case1.tax"));
+  EXPECT_TRUE(script.Boxes.empty()) << "an existing file is replaced without a question";
+}
+
+TEST_F(FileCommands, SaveAsAfterNewCancelledWritesThreeLineFeeds) {
+  {
+    FileScript script;
+    script.Cancel();
+    window_.Dispatch(CM_FILENEW);
+  }
+  const std::string path = Path("blank");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILESAVEAS);
+  EXPECT_EQ(ReadFile(path), QByteArray("\n\n\n"));
+  ExpectState(path, 0, 0, U("相続税額: blank"));  // a name without extension shows alone
+}
+
+TEST_F(FileCommands, SaveAsCancelledChangesNothing) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  FileScript script;
+  script.Cancel();
+  window_.Dispatch(CM_FILESAVEAS);
+  ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
+  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+}
+
+TEST_F(FileCommands, SaveAsThatFailsIsReportedAndChangesNothing) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("no-such-folder/case.tax");
+  FileScript script;
+  script.TypeName(path);
+  window_.Dispatch(CM_FILESAVEAS);
+  ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(" を\n作成できません."));
+  EXPECT_EQ(script.Boxes[0].Caption, U("ﾌｧｲﾙ:新規保存"));
+  EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
+  EXPECT_EQ(script.Boxes[0].Owner, &window_);
+}
+
+TEST_F(FileCommands, TheCaptionShowsTheWholeNameWhateverItsCharacters) {
+  struct Row {
+    const char* Name;
+    const char* Caption;
+  };
+  for (const Row& row :
+       {Row{"a-much-longer-name.case.tax", "相続税額: a-much-longer-name.case.tax"},
+        Row{"相続税の試算.tax", "相続税額: 相続税の試算.tax"},
+        Row{"Ünïcödé €.tax", "相続税額: Ünïcödé €.tax"}, Row{".tax", "相続税額: .tax"}}) {
+    window_.ShowFileCaption(folder_.filePath(U(row.Name)).toUtf8().toStdString());
+    EXPECT_EQ(window_.windowTitle(), U(row.Caption));
+  }
+}
+
+TEST_F(FileCommands, ReadAndWriteRecordThePathOnlyOnSuccess) {
+  const std::string path = Path("case.tax");
+  EnterCase("1", "2", "100000");
+  EXPECT_EQ(window_.WriteCaseFile(Path("no-such-folder/x")), 0);
+  ExpectState("", 1, 1, kUntitled);
+  EXPECT_EQ(window_.ReadCaseFile(Path("missing")), 0);
+  ExpectState("", 1, 1, kUntitled);
+  EXPECT_EQ(window_.WriteCaseFile(path), 1);
+  ExpectState(path, 0, 0, kUntitled);  // the caption is the commands' business
+  EnterCase("0", "1", "2");
+  EXPECT_EQ(window_.ReadCaseFile(path), 1);
+  ExpectCase("1", "2", "100000");
+  ExpectState(path, 0, 0, kUntitled);
+}
+
+}  // namespace
+}  // namespace kavrel
