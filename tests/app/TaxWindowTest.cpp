@@ -1,0 +1,258 @@
+// The main window: construction, menu 200, dispatch by number, the close
+// protocol, the repaint list and the About box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/TaxWindow.h"
+#include "app/resources/Commands.h"
+#include "platform/Dialog.h"
+#include "platform/QtText.h"
+#include "platform/RetainedSurface.h"
+#include "tests/app/ModalScript.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ModalScript;
+
+constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool TaxCaseIsEmpty(const TaxCase& tax_case) {
+  const TaxCase empty{};
+  return std::memcmp(&tax_case, &empty, sizeof empty) == 0;
+}
+
+void Enter(TTaxWindow& window, const char* spouse, const char* children, const char* property) {
+  std::strcpy(window.TaxCase.SpouseText, spouse);
+  std::strcpy(window.TaxCase.ChildrenText, children);
+  std::strcpy(window.TaxCase.PropertyText, property);
+  window.IsDirty = 1;
+}
+
+QRgb PixelAt(const TTaxWindow& window, int x, int y) {
+  const QImage& image = window.DrawingArea().Image();
+  const qreal ratio = image.devicePixelRatio();
+  return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+}
+
+void FillBlack(TTaxWindow& window) {
+  auto dc = window.GetDC();
+  const GdiObject brush = DeviceContext::CreateSolidBrush(Rgb{0, 0, 0});
+  dc->FillRect(Rect{0, 0, 20, 20}, brush);
+  DeviceContext::DeleteObject(brush);
+  window.ReleaseDC(std::move(dc));
+}
+
+TEST(TaxWindowTest, ConstructionSetsTheFieldsAndTheUntitledCaption) {
+  TTaxWindow window(nullptr, kTitle);
+  EXPECT_TRUE(window.FileName.empty());
+  EXPECT_EQ(window.IsNewFile, 1);
+  EXPECT_EQ(window.IsDirty, 0);
+  EXPECT_EQ(window.NoResult, 1);
+  EXPECT_TRUE(TaxCaseIsEmpty(window.TaxCase));
+  EXPECT_EQ(window.windowTitle(), U("相続税額: [無題]"));
+  EXPECT_EQ(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST(TaxWindowTest, DrawingAreaIsFixedBelowTheMenuAtTheTopLeft) {
+  TTaxWindow window(nullptr, kTitle);
+  window.show();
+  const RetainedSurface& area = window.DrawingArea();
+  EXPECT_EQ(area.size(), QSize(610, 326));
+  EXPECT_EQ(area.geometry().top(), window.menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(area.geometry().left(), 0);
+  EXPECT_EQ(window.size(), QSize(610, window.menuBar()->height() + 326));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_EQ(window.pos(), QPoint(0, 0));
+}
+
+// The popups and items in order; "" is the separator.
+struct Popup {
+  const char* Title;
+  std::vector<std::pair<const char*, int>> Items;
+};
+
+TEST(TaxWindowTest, MenuHasItsPopupsItemsAndCommandsInOrder) {
+  const std::vector<Popup> expected{
+      {"ﾌｧｲﾙ(&F)",
+       {{"新規作成(&N)", CM_FILENEW},
+        {"オープン(&O)", CM_FILEOPEN},
+        {"保管(&S)", CM_FILESAVE},
+        {"新規保管(&A)", CM_FILESAVEAS},
+        {"", 0},
+        {"終了(&X)", CM_EXIT}}},
+      {"入力(&I)", {{"前提条件(&E)", CM_INPUT}}},
+      {"確認(&D)", {{"計算結果(&W)", CM_RESULT}}},
+      {"ｸﾞﾗﾌ(&G)", {{"総合グラフ(&T)", CM_GRAPH}}},
+      {"ﾍﾙﾌﾟ(&H)", {{"Kavrelについて(&A)", CM_ABOUT}}},
+  };
+  TTaxWindow window(nullptr, kTitle);
+  QMenuBar* bar = window.menuBar();
+  auto* help_bar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(help_bar, nullptr);
+  EXPECT_FALSE(bar->isNativeMenuBar());
+  EXPECT_FALSE(help_bar->isNativeMenuBar());
+
+  QList<QAction*> popups = bar->actions();
+  ASSERT_EQ(popups.size(), 4);
+  ASSERT_EQ(help_bar->actions().size(), 1);
+  popups.append(help_bar->actions().first());  // the Help popup stands at the right end
+
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    QAction* popup = popups.at(static_cast<qsizetype>(p));
+    EXPECT_EQ(popup->text(), U(expected[p].Title)) << p;
+    const QList<QAction*> items = popup->menu()->actions();
+    ASSERT_EQ(static_cast<std::size_t>(items.size()), expected[p].Items.size()) << p;
+    for (std::size_t i = 0; i < expected[p].Items.size(); ++i) {
+      QAction* item = items.at(static_cast<qsizetype>(i));
+      const auto& [text, command] = expected[p].Items[i];
+      if (command == 0) {
+        EXPECT_TRUE(item->isSeparator()) << p << "," << i;
+        continue;
+      }
+      EXPECT_EQ(item->text(), U(text)) << p << "," << i;
+      EXPECT_EQ(window.ActionFor(command), item) << text;
+      EXPECT_FALSE(item->objectName().isEmpty()) << text;
+      EXPECT_TRUE(item->isEnabled()) << text;
+      EXPECT_FALSE(item->isCheckable()) << text;
+    }
+  }
+}
+
+TEST(TaxWindowTest, DispatchByNumberReachesTheHandlers) {
+  ModalScript modal;
+  TTaxWindow window(nullptr, kTitle);
+  EXPECT_FALSE(window.Dispatch(0));
+  EXPECT_FALSE(window.Dispatch(205));
+
+  // The result command, also from its menu item.
+  window.ActionFor(CM_RESULT)->trigger();
+  EXPECT_EQ(window.NoResult, 0);
+  EXPECT_STREQ(window.ResultSlots.ResultText[1], "48000");  // the deduction of an empty case
+
+  EXPECT_TRUE(window.Dispatch(CM_ABOUT));
+  ASSERT_EQ(modal.dialogs.size(), 1u);
+  EXPECT_EQ(modal.dialogs[0], U("Kavrelについて"));
+
+  window.show();
+  Enter(window, "1", "2", "100000");
+  modal.box_answer = IDNO;
+  EXPECT_TRUE(window.Dispatch(CM_EXIT));
+  EXPECT_EQ(modal.boxes.size(), 1u);
+  EXPECT_TRUE(window.isVisible());
+}
+
+struct CloseCase {
+  const char* Name;
+  std::int16_t Dirty;
+  int Answer;
+  bool Closes;
+};
+
+TEST(TaxWindowTest, CloseAsksOnlyWhileDirtyAndClosesOnlyOnYes) {
+  const CloseCase cases[] = {
+      {"clean", 0, IDNO, true},
+      {"dirty, Yes", 1, IDYES, true},
+      {"dirty, No", 1, IDNO, false},
+      {"dirty, dismissed", 1, 0, false},
+  };
+  for (const CloseCase& c : cases) {
+    ModalScript modal;
+    modal.box_answer = c.Answer;
+    TTaxWindow window(nullptr, kTitle);
+    window.show();
+    if (c.Dirty) Enter(window, "1", "2", "100000");
+    const TaxCase before = window.TaxCase;
+
+    EXPECT_EQ(window.close(), c.Closes) << c.Name;
+    EXPECT_EQ(window.isVisible(), !c.Closes) << c.Name;
+    ASSERT_EQ(modal.boxes.size(), c.Dirty ? 1u : 0u) << c.Name;
+    if (c.Dirty) {
+      EXPECT_EQ(modal.boxes[0].Text, U("終了してよろしいですか？")) << c.Name;
+      EXPECT_EQ(modal.boxes[0].Caption, U("前提条件が変更されています")) << c.Name;
+      EXPECT_EQ(modal.boxes[0].Icon, QMessageBox::Question) << c.Name;
+      EXPECT_EQ(modal.boxes[0].DefaultButton, U("はい(&Y)")) << c.Name;
+    }
+    EXPECT_EQ(window.IsDirty, c.Dirty) << c.Name;
+    EXPECT_EQ(std::memcmp(&before, &window.TaxCase, sizeof before), 0) << c.Name;
+  }
+}
+
+TEST(TaxWindowTest, OnlyTheRepaintListRepaints) {
+  TTaxWindow window(nullptr, kTitle);
+  FillBlack(window);
+  window.show();  // the first show repaints: cleared to the window colour
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+
+  FillBlack(window);
+  window.DrawingArea().repaint();  // an ordinary paint shows the image as it is
+  window.update();
+  QApplication::processEvents();
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(0, 0, 0));
+
+  window.setWindowState(Qt::WindowMaximized);  // maximize repaints
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+
+  FillBlack(window);
+  window.setWindowState(Qt::WindowMinimized);  // minimizing does not
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(0, 0, 0));
+  window.setWindowState(Qt::WindowNoState);  // restoring does
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+
+  FillBlack(window);
+  QEvent theme(QEvent::ThemeChange);
+  QApplication::sendEvent(&window, &theme);
+  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+}
+
+TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
+  ModalScript modal;
+  std::vector<std::pair<int, QString>> lines;  // y, text of each label
+  QPixmap icon;
+  QString ok_text;
+  modal.on_dialog = [&](QDialog& dialog) {
+    auto& about = dynamic_cast<TDialog&>(dialog);
+    about.Build();
+    for (QLabel* label : about.findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) icon = label->pixmap();
+      lines.emplace_back(label->y(), label->pixmap().isNull() ? label->text() : U("[icon]"));
+    }
+    ok_text = qobject_cast<QPushButton*>(about.Control(IDOK))->text();
+    lines.emplace_back(about.Control(IDOK)->y(), U("[OK]"));
+    EXPECT_EQ(about.font().styleHint(), QFont::Serif);
+    EXPECT_EQ(about.font().pointSize(), 10);
+  };
+  TTaxWindow window(nullptr, kTitle);
+  window.CmAbout();
+
+  ASSERT_EQ(modal.dialogs.size(), 1u);
+  EXPECT_EQ(modal.dialogs[0], U("Kavrelについて"));
+  std::sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0].second, U("Kavrel"));
+  EXPECT_EQ(lines[1].second, U("Kavrel ver 0.2"));
+  EXPECT_EQ(lines[2].second, U("[icon]"));
+  for (int i = 3; i < 6; ++i) EXPECT_FALSE(lines[i].second.isEmpty()) << i;
+  EXPECT_EQ(lines[6].second, U("[OK]"));
+  EXPECT_EQ(ok_text, U("&OK"));
+  EXPECT_EQ(icon.size(), QSize(32, 32));
+
+  EXPECT_EQ(window.NoResult, 1);
+  EXPECT_EQ(window.IsDirty, 0);
+  EXPECT_EQ(window.IsNewFile, 1);
+}
+
+}  // namespace
+}  // namespace kavrel
