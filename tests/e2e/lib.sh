@@ -1,0 +1,165 @@
+# Helpers for the end-to-end scenarios: the real kavrel in an X server of its
+# own, driven from the keyboard like a person. Source it from a scenario that
+# gets the path of kavrel as its first argument:
+#
+#   source "$(dirname "$0")/lib.sh" "$1"
+#
+# Functions (all fail the scenario with a message on a timeout):
+#   start_x                   starts Xvfb (-noreset, a free display number
+#                             chosen by the server itself) and exports DISPLAY;
+#                             it is stopped by its pid when the scenario exits
+#   start_kavrel [ARGS...]    starts kavrel in the background; KAVREL_PID
+#   wait_window NAME [SECS]   waits for a visible window whose whole title is
+#                             NAME (a regular expression) and prints its id
+#   wait_window_gone NAME [SECS]  waits until no visible window has that title
+#   focus WID                 gives the keyboard focus to a window (there is
+#                             no window manager, focus does not follow)
+#   keys WID KEY...           focuses WID, then types the keys in order
+#                             (xdotool names: alt+f, x, Return, Escape)
+#   window_name WID           prints a window's title
+#   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H
+#   visible_windows           prints the number of kavrel's visible windows
+#                             (a menu's popup counts as one)
+#   wait_visible_windows N [SECS]  waits until that number is N
+#   screenshot FILE           saves the whole screen as an image
+#   pixel FILE X Y            prints the colour at X,Y as "R,G,B" (0-255)
+#   wait_exit [SECS]          waits for kavrel to end; sets KAVREL_STATUS
+#   check COND-MESSAGE...     `check "text" test-args...`: fails unless the
+#                             test holds
+#   fail MESSAGE              ends the scenario with a failure
+#   pass                      ends the scenario with success
+set -uo pipefail
+
+KAVREL=${1:?"usage: $0 path/to/kavrel"}
+E2E_TMP=$(mktemp -d)
+XVFB_PID=""
+KAVREL_PID=""
+KAVREL_STATUS=""
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    import -window root "$E2E_TMP/failure.png" 2>/dev/null &&
+      echo "screen at failure: $E2E_TMP/failure.png" >&2
+  fi
+  exit 1
+}
+
+pass() {
+  echo "PASS"
+  exit 0
+}
+
+check() {
+  local message=$1
+  shift
+  test "$@" || fail "$message (test $*)"
+}
+
+cleanup() {
+  [ -n "$KAVREL_PID" ] && kill "$KAVREL_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -f "$E2E_TMP/failure.png" ] || rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+start_x() {
+  exec 3>"$E2E_TMP/display"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  exec 3>&-
+  local i
+  for i in $(seq 100); do
+    [ -s "$E2E_TMP/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  [ "$DISPLAY" != ":" ] || fail "Xvfb reported no display"
+  xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
+}
+
+start_kavrel() {
+  "$KAVREL" "$@" >"$E2E_TMP/kavrel.out" 2>"$E2E_TMP/kavrel.err" &
+  KAVREL_PID=$!
+}
+
+wait_window() {
+  local name=$1 secs=${2:-20} wid
+  wid=$(timeout "$secs" xdotool search --sync --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window named '$name' within ${secs}s"
+  echo "$wid"
+}
+
+wait_window_gone() {
+  local name=$1 secs=${2:-20} i
+  for i in $(seq $((secs * 10))); do
+    xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window '$name' still there after ${secs}s"
+}
+
+focus() {
+  xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+}
+
+keys() {
+  local wid=$1
+  shift
+  focus "$wid"
+  xdotool key --delay 50 "$@" || fail "cannot type $*"
+}
+
+window_name() {
+  xdotool getwindowname "$1"
+}
+
+window_geometry() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+}
+
+visible_windows() {
+  xdotool search --onlyvisible --pid "$KAVREL_PID" 2>/dev/null | wc -l
+}
+
+wait_visible_windows() {
+  local want=$1 secs=${2:-10} i
+  for i in $(seq $((secs * 10))); do
+    [ "$(visible_windows)" -eq "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "kavrel shows $(visible_windows) windows, not $want, after ${secs}s"
+}
+
+screenshot() {
+  import -window root "$1" || fail "cannot take a screenshot"
+}
+
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# True while kavrel runs (an ended child stays a zombie until waited for).
+kavrel_running() {
+  local state
+  state=$(ps -o stat= -p "$KAVREL_PID" 2>/dev/null) || return 1
+  [ "${state:0:1}" != Z ]
+}
+
+wait_exit() {
+  local secs=${1:-20} i
+  for i in $(seq $((secs * 10))); do
+    if ! kavrel_running; then
+      wait "$KAVREL_PID"
+      KAVREL_STATUS=$?
+      KAVREL_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "kavrel still running after ${secs}s"
+}
