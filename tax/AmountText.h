@@ -9,8 +9,10 @@ constexpr int kAmountTextSize = 10;
 // Writes the double rounded to the nearest whole number, ties to even, as
 // decimal digits: no decimal point, separators or leading zeros; a leading
 // '-' when the rounded value is negative (never "-0"). Writes a NUL after the
-// text and returns its length (at most kAmountTextSize - 1). Precondition:
-// |value| < 1e8; outside it (unreachable from any case) the text is "0".
+// text and returns its length (at most kAmountTextSize - 1); `out` has room
+// for kAmountTextSize bytes, and the bytes after the NUL may be overwritten
+// with NULs. Precondition: |value| < 1e8; outside it (unreachable from any
+// case) the text is "0".
 int FormatAmount(double value, char* out);
 
 }  // namespace kavrel

@@ -1,0 +1,25 @@
+// The three texts of a case as a terminal gives them (UTF-8), taken into a
+// case as the input dialog would take them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "case/TaxCase.h"
+
+namespace kavrel {
+
+// Converts the spouse, children and property texts to code page 932 and
+// stores them in `tax_case`. A text the dialog could not hold is refused:
+// longer than its field (1, 2 or 7 bytes in code page 932), not UTF-8, with a
+// character that code page 932 lacks, or with a NUL byte. Returns an empty
+// string, or the message (UTF-8) for the first text refused; `tax_case` is
+// then unspecified.
+std::string CaseFromUtf8(std::string_view spouse, std::string_view children,
+                         std::string_view property, TaxCase& tax_case);
+
+// The message (UTF-8) of the first validation rule the case breaks, as the
+// input dialog shows it; empty when the case is valid.
+std::string ValidationMessage(const TaxCase& tax_case);
+
+}  // namespace kavrel
