@@ -1,0 +1,87 @@
+# The typical case from the keyboard: input 1, 2, 100000, the result command
+# paints the table alone, the graph command adds the bars beside it; checked
+# on screenshots relative to the drawing area.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# Counts the pixels of colour RGB (as "#RRGGBB") in the area W x H at
+# (X, Y) of the drawing area in FILE.
+count_colour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  convert "$file" -crop "${w}x${h}+$((AREA_X + x))+$((AREA_Y + y))" +repage \
+    -format %c histogram:info: |
+    awk -v c="$colour" 'index($0, c) { n += $1 } END { print n + 0 }'
+}
+
+# The colour at (X, Y) of the drawing area.
+area_pixel() {
+  pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3))
+}
+
+# Takes screenshots into FILE until (X, Y) of the drawing area is RGB.
+wait_area_pixel() {
+  local file=$1 x=$2 y=$3 want=$4 i
+  for i in $(seq 50); do
+    screenshot "$file"
+    [ "$(area_pixel "$file" "$x" "$y")" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "($x, $y) of the drawing area is $(area_pixel "$file" "$x" "$y"), not $want"
+}
+
+BLUE=0,0,255 WHITE=255,255,255 YELLOW=255,255,0 GREEN=0,255,0 RED=255,0,0
+
+start_x
+start_kavrel
+main=$(wait_window "相続税額: \[無題\]")
+window_geometry "$main"
+AREA_X=$WIN_X
+AREA_Y=$((WIN_Y + WIN_H - 326))
+
+# The preconditions, typed as a person would.
+keys "$main" alt+i e
+dialog=$(wait_window "前提条件入力")
+keys "$dialog" 1 Tab 2 Tab 1 0 0 0 0 0 Return
+echo_box=$(wait_window "入力情報")
+keys "$echo_box" Return
+wait_window_gone "入力情報"
+
+# The result command: the table at once, no graph.
+keys "$main" alt+d w
+shot="$E2E_TMP/result.png"
+wait_area_pixel "$shot" 20 30 "$BLUE"
+check "panel's bottom-right inside" "$(area_pixel "$shot" 291 285)" = "$BLUE"
+check "left of the panel" "$(area_pixel "$shot" 19 30)" = "$WHITE"
+check "right of the panel" "$(area_pixel "$shot" 292 285)" = "$WHITE"
+check "below the panel" "$(area_pixel "$shot" 20 286)" = "$WHITE"
+check "no graph yet" "$(count_colour "$shot" 300 30 292 256 '#FFFFFF')" -eq $((292 * 256))
+
+# Row 9 in yellow on blue; rows 0 to 8 without yellow.
+check "row 9 has yellow text" "$(count_colour "$shot" 40 250 232 16 '#FFFF00')" -gt 50
+check "row 9 has no white text" "$(count_colour "$shot" 40 250 232 16 '#FFFFFF')" -eq 0
+check "rows 0 to 8 have white text" "$(count_colour "$shot" 40 50 232 176 '#FFFFFF')" -gt 500
+check "rows 0 to 8 have no yellow" "$(count_colour "$shot" 40 50 232 176 '#FFFF00')" -eq 0
+
+# The graph command: a green bar 200 pixels and a red bar 3 pixels high.
+keys "$main" alt+g t
+shot="$E2E_TMP/graph.png"
+wait_area_pixel "$shot" 385 100 "$GREEN"
+check "frame outline yellow" "$(area_pixel "$shot" 300 30)" = "$YELLOW"
+check "axis yellow" "$(area_pixel "$shot" 400 240)" = "$YELLOW"
+check "green bar 200 high" "$(count_colour "$shot" 385 30 1 220 '#00FF00')" -eq 200
+check "green bar from y 40" "$(area_pixel "$shot" 385 40),$(area_pixel "$shot" 385 39)" = "$GREEN,$BLUE"
+check "green bar 80 wide" "$(count_colour "$shot" 330 100 110 1 '#00FF00')" -eq 80
+check "green bar from x 345" "$(area_pixel "$shot" 345 100),$(area_pixel "$shot" 344 100)" = "$GREEN,$BLUE"
+check "red bar 3 high" "$(count_colour "$shot" 505 30 1 220 '#FF0000')" -eq 3
+check "red bar from y 237 to 239" \
+  "$(area_pixel "$shot" 505 236),$(area_pixel "$shot" 505 237),$(area_pixel "$shot" 505 239)" = \
+  "$BLUE,$RED,$RED"
+check "red bar 80 wide from x 465" "$(count_colour "$shot" 450 238 110 1 '#FF0000')" -eq 80
+check "red bar's left edge" "$(area_pixel "$shot" 465 238),$(area_pixel "$shot" 464 238)" = "$RED,$BLUE"
+check "the table stays" "$(area_pixel "$shot" 20 30)" = "$BLUE"
+
+keys "$main" alt+f x
+question=$(wait_window "前提条件が変更されています")
+keys "$question" Return
+wait_exit
+check "exit status 0" "$KAVREL_STATUS" -eq 0
+pass
