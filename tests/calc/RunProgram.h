@@ -1,0 +1,21 @@
+// Runs a program to its end with a given standard input and collects what it
+// wrote, for tests of command-line programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavrel::test {
+
+struct ProgramResult {
+  int Status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string Out;
+  std::string Err;
+};
+
+// Runs `path` with `arguments` (without the program name); its standard input
+// reads `input`. Standard output and error go to files in a temporary folder.
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                         const std::string& input = "");
+
+}  // namespace kavrel::test
