@@ -12,6 +12,12 @@ packages=(
   fonts-unifont qt6-qpa-plugins
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick
+  # end-to-end checks of what a screen reader sees
+  dbus at-spi2-core python3-pyatspi
+  # packaging and its checks
+  dpkg-dev desktop-file-utils appstream
+  # the sanitizer build and the fuzz targets
+  clang libclang-rt-14-dev
 )
 # Further groups join the list with KAVREL_EXTRA_PACKAGES="..."
 read -r -a extra <<< "${KAVREL_EXTRA_PACKAGES:-}"
