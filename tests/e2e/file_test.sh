@@ -1,0 +1,76 @@
+# The case file from end to end: the typical case entered by keyboard, saved
+# through the save dialog by typing a path (11 bytes on disk, the caption
+# showing the name, Exit without a question), then opened in a new instance,
+# where the result command paints the same table.
+source "$(dirname "$0")/lib.sh" "$1"
+
+case_file="$E2E_TMP/Case1.tax"
+
+# The blue result panel, 20..291 × 30..285 in the drawing area, as a crop.
+crop_table() {
+  convert "$1" -crop "272x256+20+$((menu_height + 30))" +repage "$2" ||
+    fail "cannot crop the table from $1"
+}
+
+start_x
+start_kavrel
+main=$(wait_window "相続税額: \[無題\]")
+window_geometry "$main"
+menu_height=$((WIN_H - 326))
+
+# Spouse 1, two children, property 100000; the echo box closes with Enter.
+keys "$main" alt+i e
+input=$(wait_window "前提条件入力")
+keys "$input" 1 Tab 2 Tab 1 0 0 0 0 0 Return
+echo_box=$(wait_window "入力情報")
+keys "$echo_box" Return
+wait_window_gone "入力情報"
+
+# The result, kept for the comparison with the reopened case.
+keys "$main" alt+d w
+sleep 0.5
+screenshot "$E2E_TMP/entered.png"
+crop_table "$E2E_TMP/entered.png" "$E2E_TMP/entered-table.png"
+check "the blue panel is painted" "$(pixel "$E2E_TMP/entered.png" 25 $((menu_height + 35)))" = "0,0,255"
+
+# Save As: the dialog starts on the pattern; the typed path replaces it.
+keys "$main" alt+f a
+save=$(wait_window "ﾌｧｲﾙ:新規保管")
+focus "$save"
+xdotool type --delay 20 "$case_file" || fail "cannot type the path"
+keys "$save" Return
+wait_window_gone "ﾌｧｲﾙ:新規保管"
+wait_window "相続税額: Case1.tax" >/dev/null
+
+check "the case file exists" -f "$case_file"
+check "the case file holds 11 bytes" "$(stat -c %s "$case_file")" -eq 11
+check "the case file holds 31 0A 32 0A 31 30 30 30 30 30 0A" \
+  "$(od -An -tx1 "$case_file" | tr -s ' \n' ' ')" = " 31 0a 32 0a 31 30 30 30 30 30 0a "
+
+# Saved: Exit asks nothing.
+keys "$main" alt+f x
+wait_exit
+check "exit status 0" "$KAVREL_STATUS" -eq 0
+
+# A new instance opens the file by its typed path.
+start_kavrel
+main=$(wait_window "相続税額: \[無題\]")
+keys "$main" alt+f o
+open=$(wait_window "ﾌｧｲﾙ:ｵｰﾌﾟﾝ")
+focus "$open"
+xdotool type --delay 20 "$case_file" || fail "cannot type the path"
+keys "$open" Return
+wait_window_gone "ﾌｧｲﾙ:ｵｰﾌﾟﾝ"
+wait_window "相続税額: Case1.tax" >/dev/null
+
+keys "$main" alt+d w
+sleep 0.5
+screenshot "$E2E_TMP/opened.png"
+crop_table "$E2E_TMP/opened.png" "$E2E_TMP/opened-table.png"
+differing=$(compare -metric AE "$E2E_TMP/entered-table.png" "$E2E_TMP/opened-table.png" null: 2>&1)
+check "the reopened case paints the same table ($differing pixels differ)" "$differing" = "0"
+
+keys "$main" alt+f x
+wait_exit
+check "exit status 0 after an open" "$KAVREL_STATUS" -eq 0
+pass
