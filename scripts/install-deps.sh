@@ -10,8 +10,12 @@ packages=(
   libgtest-dev libbenchmark-dev
   # running: the fixed-cell Japanese font, Qt's platform plugins
   fonts-unifont qt6-qpa-plugins
+  # running: the serif face of the About box
+  fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick
+  # the start-up benchmark's probe (first painted frame through XDamage)
+  libx11-dev libxdamage-dev
   # end-to-end checks of what a screen reader sees
   dbus at-spi2-core python3-pyatspi
   # packaging and its checks

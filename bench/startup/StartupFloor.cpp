@@ -1,0 +1,41 @@
+// The floor of the toolkit: the smallest Qt Widgets program with the same
+// window as Kavrel's (a menu bar of five popups over a white 610 × 326 area),
+// and nothing else.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class WhiteArea : public QWidget {
+ public:
+  WhiteArea() { setFixedSize(610, 326); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.setWindowTitle(QString::fromUtf8("相続税額: [無題]"));
+  QMenuBar* bar = window.menuBar();
+  QMenu* file = bar->addMenu(QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+  for (const char* item : {"新規作成(&N)", "オープン(&O)", "保管(&S)", "新規保管(&A)"}) {
+    file->addAction(QString::fromUtf8(item));
+  }
+  file->addSeparator();
+  file->addAction(QString::fromUtf8("終了(&X)"), &window, &QWidget::close);
+  bar->addMenu(QString::fromUtf8("入力(&I)"))->addAction(QString::fromUtf8("前提条件(&E)"));
+  bar->addMenu(QString::fromUtf8("確認(&D)"))->addAction(QString::fromUtf8("計算結果(&W)"));
+  bar->addMenu(QString::fromUtf8("ｸﾞﾗﾌ(&G)"))->addAction(QString::fromUtf8("総合グラフ(&T)"));
+  bar->addMenu(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"))->addAction(QString::fromUtf8("Kavrelについて(&A)"));
+  window.setCentralWidget(new WhiteArea);
+  window.move(0, 0);
+  window.show();
+  return app.exec();
+}
