@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/CellFont.h"
 #include "platform/Modal.h"
 #include "platform/QtText.h"
 
@@ -21,8 +22,8 @@ namespace kavrel {
 namespace {
 
 // The system font's cell, in pixels.
-constexpr int kSystemCellWidth = 8;
-constexpr int kSystemCellHeight = 16;
+constexpr int kSystemCellWidth = CellFont::kNarrowWidth;
+constexpr int kSystemCellHeight = CellFont::kCellHeight;
 
 // Rounds x × numerator / denominator to the nearest integer (non-negative x).
 int MulDiv(int x, int numerator, int denominator) {
@@ -64,12 +65,8 @@ TDialog::TDialog(QWidget* parent, const DialogTemplate& dialog_template)
 TDialog::~TDialog() = default;
 
 QFont TDialog::TemplateFont(const DialogTemplate& dialog_template) {
-  if (dialog_template.FontName == nullptr) {
-    QFont font(QStringLiteral("Unifont-JP"));
-    font.setPixelSize(kSystemCellHeight);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-  }
+  // The system font is the font of the fixed text cells.
+  if (dialog_template.FontName == nullptr) return CellFont::Instance().Font();
   QFont font(FromCp932(dialog_template.FontName));
   if (std::strcmp(dialog_template.FontName, "Tms Rmn") == 0) {
     font = QFont(QStringLiteral("serif"));
