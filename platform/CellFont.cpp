@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "platform/text/Cp932.h"
 
 namespace kavrel {
 namespace {
@@ -70,6 +73,29 @@ const QImage& CellFont::GlyphMask(const QString& glyph, int cell_width) {
   auto it = masks.find(glyph);
   if (it == masks.end()) it = masks.insert(glyph, Rasterise(glyph, cell_width));
   return *it;
+}
+
+const QImage& CellFont::InkedGlyph(std::string_view cp932_char, QRgb colour) {
+  // Key: up to two bytes of the character, its length, and the colour.
+  quint64 key = static_cast<quint64>(colour & 0xFFFFFFu) | (quint64{cp932_char.size()} << 24);
+  for (std::size_t i = 0; i < cp932_char.size() && i < 2; ++i)
+    key |= quint64{static_cast<unsigned char>(cp932_char[i])} << (32 + 8 * i);
+  auto it = inked_.find(key);
+  if (it != inked_.end()) return *it;
+  // A bound on the cache, far above what the program's texts and colours
+  // need; only arbitrary texts in arbitrary colours would ever reach it.
+  constexpr qsizetype kMaxInked = 4096;
+  if (inked_.size() >= kMaxInked) inked_.clear();
+  const std::string utf8 = Cp932ToUtf8(cp932_char);
+  const int width = cp932_char.size() == 2 ? kWideWidth : kNarrowWidth;
+  QImage ink = GlyphMask(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), width)
+                   .copy();
+  {
+    QPainter tint(&ink);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(ink.rect(), QColor::fromRgb(colour));
+  }
+  return *inked_.insert(key, ink);
 }
 
 QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {

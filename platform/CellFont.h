@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string_view>
+
 namespace kavrel {
 
 class CellFont {
@@ -37,6 +39,11 @@ class CellFont {
   // A control character has an empty mask.
   const QImage& GlyphMask(const QString& glyph, int cell_width);
 
+  // The glyph of one CP932 character (1 or 2 bytes) in its cell, its ink in
+  // `colour`, transparent elsewhere. Kept for reuse: text output draws the
+  // same few characters in the same few colours over and over.
+  const QImage& InkedGlyph(std::string_view cp932_char, QRgb colour);
+
  private:
   CellFont();
   QImage Rasterise(const QString& glyph, int cell_width) const;
@@ -47,6 +54,7 @@ class CellFont {
   qreal vertical_scale_ = 1;
   QHash<QString, QImage> narrow_masks_;
   QHash<QString, QImage> wide_masks_;
+  QHash<quint64, QImage> inked_;
 };
 
 }  // namespace kavrel

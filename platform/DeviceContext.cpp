@@ -138,19 +138,14 @@ struct DeviceContext::State {
     }
   }
 
-  // One character's glyph in the text colour, within its cell.
-  void Glyph(int left, int top, int cell_width, const QString& glyph) {
+  // One CP932 character's glyph in the text colour, within its cell.
+  void Glyph(int left, int top, std::string_view cp932_char) {
     if (!Painter.isActive()) return;
-    QImage ink = CellFont::Instance().GlyphMask(glyph, cell_width).copy();
-    {
-      QPainter tint(&ink);
-      tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      tint.fillRect(ink.rect(), ToQColor(TextColour));
-    }
+    const QImage& ink =
+        CellFont::Instance().InkedGlyph(cp932_char, ToQColor(TextColour).rgb());
     const int x0 = Device(left), y0 = Device(top);
     Painter.drawImage(
-        QRect(x0, y0, Device(left + cell_width) - x0, Device(top + CellFont::kCellHeight) - y0),
-        ink);
+        QRect(x0, y0, Device(left + ink.width()) - x0, Device(top + ink.height()) - y0), ink);
   }
 };
 
@@ -266,8 +261,7 @@ void DeviceContext::TextOut(int x, int y, const char* text, int count) {
     const int width = length == 2 ? CellFont::kWideWidth : CellFont::kNarrowWidth;
     if (state_->BkMode == OPAQUE)
       state_->Fill(x, y, x + width, y + CellFont::kCellHeight, state_->BkColour);
-    const std::string utf8 = Cp932ToUtf8(bytes.substr(pos, static_cast<std::size_t>(length)));
-    state_->Glyph(x, y, width, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    state_->Glyph(x, y, bytes.substr(pos, static_cast<std::size_t>(length)));
     x += width;
     pos += static_cast<std::size_t>(length);
   }
