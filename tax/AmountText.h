@@ -11,8 +11,8 @@ constexpr int kAmountTextSize = 10;
 // '-' when the rounded value is negative (never "-0"). Writes a NUL after the
 // text and returns its length (at most kAmountTextSize - 1); `out` has room
 // for kAmountTextSize bytes, and the bytes after the NUL may be overwritten
-// with NULs. Precondition: |value| < 1e8; outside it (unreachable from any
-// case) the text is "0".
+// with NULs. Precondition: the rounded value has at most 8 digits; outside
+// that (unreachable from any case) and for NaN the text is "0".
 int FormatAmount(double value, char* out);
 
 }  // namespace kavrel

@@ -1,9 +1,10 @@
 #include "tax/CaseComputation.h"
 
 #include "tax/AmountText.h"
+#include "tax/AmountTextInline.h"
 #include "tax/Atol.h"
 #include "tax/ExtendedPrecision.h"
-#include "tax/RateSchedule.h"
+#include "tax/RateScheduleInline.h"
 
 namespace kavrel {
 namespace {
@@ -25,23 +26,32 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
   const double deduction = static_cast<double>(static_cast<std::int32_t>(
       heirs * kDeductionPerHeir + static_cast<std::uint32_t>(kDeductionBase)));
 
-  const Extended estate_difference = X(property) - X(deduction);
-  const double taxable = estate_difference < 0 ? 0.0 : static_cast<double>(estate_difference);
+  // Steps whose exact result is a double are done in doubles: rounding to
+  // the extended format and then to a double gives the same value, and the
+  // tests against zero see the same sign. Whole numbers below 2^32 in
+  // magnitude subtract exactly; halving is exact.
+  const double estate_difference = property - deduction;
+  const double taxable = estate_difference < 0 ? 0.0 : estate_difference;
 
-  const double spouse_share = s != 0 ? static_cast<double>(X(taxable) / 2) : 0.0;
-  const double spouse_tax = TaxOnShare(spouse_share);
+  const double spouse_share = s != 0 ? taxable / 2 : 0.0;
+  const double spouse_tax = schedule::TaxOnShare(spouse_share);
 
+  // With a spouse the half of the estate (exact) is divided by c: one
+  // rounding of taxable / (2c), so one division by 2c gives the same.
   double child_share = 0.0;
   if (c != 0) {
-    child_share =
-        s == 0 ? static_cast<double>(X(taxable) / c) : static_cast<double>((X(taxable) / 2) / c);
+    const std::int32_t divisor = s == 0 ? c : 2 * c;
+    child_share = static_cast<double>(X(taxable) / static_cast<Extended>(divisor));
   }
-  const double child_tax = TaxOnShare(child_share);
+  const double child_tax = schedule::TaxOnShare(child_share);
 
   const double total = static_cast<double>(static_cast<Extended>(c) * X(child_tax) + X(spouse_tax));
-  const double reduction = (total == 0 || s == 0) ? 0.0 : static_cast<double>(X(total) / 2);
-  const Extended net_difference = X(total) - X(reduction);
-  const double net = net_difference < 0 ? 0.0 : static_cast<double>(net_difference);
+  // Both taxes added are of the same sign (a negative c has shares and taxes
+  // of at most 0), so the total is 0 or at least 0.0005: its half is exact,
+  // and total − half (or total − 0) is exact and not negative.
+  const double reduction = (total == 0 || s == 0) ? 0.0 : total / 2;
+  const double net_difference = total - reduction;
+  const double net = net_difference < 0 ? 0.0 : net_difference;
 
   return CaseAmounts{{property, deduction, taxable, spouse_share, spouse_tax, child_share,
                       child_tax, total, reduction, net}};
@@ -49,7 +59,7 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
 
 void FillResultSlots(const CaseAmounts& amounts, ResultSlots& slots) {
   for (int i = 0; i < ResultSlots::kCount; ++i) {
-    const int length = FormatAmount(amounts.Value[i], slots.ResultText[i]);
+    const int length = amount_text::FormatAmount(amounts.Value[i], slots.ResultText[i]);
     slots.ResultLen[i] = static_cast<std::int16_t>(length);
     slots.ResultOffset[i] =
         static_cast<std::int16_t>((ResultSlots::kDigitColumns - length) * ResultSlots::kDigitWidth);

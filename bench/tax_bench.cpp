@@ -1,0 +1,97 @@
+// The computation of one case: the bare amounts in the extended format, and
+// the amounts with their ten display texts. Inputs vary from one iteration to
+// the next so that nothing can be folded or hoisted. After the runs the ratio
+// of the two is printed; the goal is at most 2.0 (the texts cost no more than
+// the computation). Run with --benchmark_repetitions=N for a steadier ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tax/CaseComputation.h"
+
+namespace kavrel {
+namespace {
+
+struct Input {
+  std::int32_t S, C, P;
+};
+
+const std::vector<Input>& Inputs() {
+  static const std::vector<Input> inputs = [] {
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> spouse(0, 1), children(0, 10), property(1, 9999999);
+    std::vector<Input> list(4096);
+    for (Input& input : list) input = {spouse(random), children(random), property(random)};
+    return list;
+  }();
+  return inputs;
+}
+
+void BM_Computation(benchmark::State& state) {
+  const std::vector<Input>& inputs = Inputs();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Input& input = inputs[i++ & (inputs.size() - 1)];
+    CaseAmounts amounts = ComputeAmounts(input.S, input.C, input.P);
+    benchmark::DoNotOptimize(amounts);
+  }
+}
+BENCHMARK(BM_Computation);
+
+void BM_ComputationWithTexts(benchmark::State& state) {
+  const std::vector<Input>& inputs = Inputs();
+  ResultSlots slots;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Input& input = inputs[i++ & (inputs.size() - 1)];
+    FillResultSlots(ComputeAmounts(input.S, input.C, input.P), slots);
+    benchmark::DoNotOptimize(slots);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputationWithTexts);
+
+// Keeps the least time per iteration of each benchmark over its repetitions
+// (the least disturbed by other work on the machine) besides printing them.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const double time = run.GetAdjustedCPUTime();
+      auto [entry, inserted] = least_.emplace(run.run_name.function_name, time);
+      if (!inserted && time < entry->second) entry->second = time;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Least(const std::string& name) const {
+    const auto found = least_.find(name);
+    return found == least_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> least_;
+};
+
+}  // namespace
+}  // namespace kavrel
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kavrel::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double bare = reporter.Least("BM_Computation");
+  const double with_texts = reporter.Least("BM_ComputationWithTexts");
+  if (bare > 0 && with_texts > 0) {
+    std::printf("least times: bare %.1f ns, with texts %.1f ns\n", bare, with_texts);
+    std::printf("computation with texts / bare computation: %.2f (goal at most 2.0)\n",
+                with_texts / bare);
+  }
+  return 0;
+}
