@@ -55,13 +55,31 @@ void BM_ComputationWithTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputationWithTexts);
 
+// For comparison: the texts by the C library's fixed-point conversion.
+void BM_ComputationWithLibraryTexts(benchmark::State& state) {
+  const std::vector<Input>& inputs = Inputs();
+  char texts[ResultSlots::kCount][32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Input& input = inputs[i++ & (inputs.size() - 1)];
+    const CaseAmounts amounts = ComputeAmounts(input.S, input.C, input.P);
+    for (int slot = 0; slot < ResultSlots::kCount; ++slot)
+      std::snprintf(texts[slot], sizeof texts[slot], "%.0f", amounts.Value[slot]);
+    benchmark::DoNotOptimize(texts);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputationWithLibraryTexts);
+
 // Keeps the least time per iteration of each benchmark over its repetitions
 // (the least disturbed by other work on the machine) besides printing them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
+      // Each repetition, or only the means when the repetitions are not shown.
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if (run.run_type != Run::RT_Iteration && !mean) continue;
       const double time = run.GetAdjustedCPUTime();
       auto [entry, inserted] = least_.emplace(run.run_name.function_name, time);
       if (!inserted && time < entry->second) entry->second = time;

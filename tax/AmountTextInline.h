@@ -41,25 +41,45 @@ inline constexpr std::array<std::uint32_t, 10000> kFourDigits = [] {
   return table;
 }();
 
-inline int FormatAmount(double value, char* out) {
-  std::int64_t whole = RoundToWhole(value);
+// The digits of n < 10^8, one a byte, the most significant in the lowest.
+inline std::uint64_t EightDigits(std::uint32_t n) {
+  return kFourDigits[n / 10000] | static_cast<std::uint64_t>(kFourDigits[n % 10000]) << 32;
+}
+
+// 8 × the number of leading zeros of the eight digits: the zero bytes at the
+// low end. The bit set in the last byte keeps one digit of "0".
+inline int ZeroBits(std::uint64_t digits) {
+  return std::countr_zero(digits | std::uint64_t{1} << 56) & ~7;
+}
+
+// Negative amounts and those of eight digits (only from out-of-range texts).
+inline int FormatLongAmount(std::int64_t whole, char* out) {
   if (whole <= -kLimit || whole >= kLimit) whole = 0;  // outside the contract
   char* start = out;
   if (whole < 0) {
     *start++ = '-';
     whole = -whole;
   }
-  const auto n = static_cast<std::uint32_t>(whole);
-  const std::uint64_t digits =
-      kFourDigits[n / 10000] | static_cast<std::uint64_t>(kFourDigits[n % 10000]) << 32;
-  // Leading zeros are the zero bytes at the low end; the bit set in the last
-  // byte keeps one digit of "0" and spares a branch.
-  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
-  const std::uint64_t text = (digits + 0x3030303030303030ull) >> (8 * zeros);
+  const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
+  const int zero_bits = ZeroBits(digits);
+  const std::uint64_t text = (digits + 0x3030303030303030ull) >> zero_bits;
   std::memcpy(start, &text, sizeof text);  // the bytes above the digits are NUL
-  const int length = static_cast<int>(start - out) + 8 - zeros;
+  const int length = static_cast<int>(start - out) + 8 - zero_bits / 8;
   out[length] = '\0';
   return length;
+}
+
+inline int FormatAmount(double value, char* out) {
+  const std::int64_t whole = RoundToWhole(value);
+  if (static_cast<std::uint64_t>(whole) >= 10000000) [[unlikely]]
+    return FormatLongAmount(whole, out);
+  // Seven digits at most: the first of the eight is a zero, so the shifted
+  // text always ends in a NUL byte within the eight stored.
+  const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
+  const int zero_bits = ZeroBits(digits);
+  const std::uint64_t text = (digits + 0x3030303030303030ull) >> zero_bits;
+  std::memcpy(out, &text, sizeof text);
+  return 8 - zero_bits / 8;
 }
 
 }  // namespace kavrel::amount_text
