@@ -72,7 +72,8 @@ void BM_ComputationWithLibraryTexts(benchmark::State& state) {
 BENCHMARK(BM_ComputationWithLibraryTexts);
 
 // Keeps the least time per iteration of each benchmark over its repetitions
-// (the least disturbed by other work on the machine) besides printing them.
+// (the least disturbed by other work on the machine), or its mean when only
+// aggregates are reported, besides printing them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   const double bare = reporter.Least("BM_Computation");
   const double with_texts = reporter.Least("BM_ComputationWithTexts");
   if (bare > 0 && with_texts > 0) {
-    std::printf("least times: bare %.1f ns, with texts %.1f ns\n", bare, with_texts);
+    std::printf("bare %.1f ns, with texts %.1f ns\n", bare, with_texts);
     std::printf("computation with texts / bare computation: %.2f (goal at most 2.0)\n",
                 with_texts / bare);
   }

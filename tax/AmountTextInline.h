@@ -48,8 +48,8 @@ inline std::uint64_t EightDigits(std::uint32_t n) {
 
 // 8 × the number of leading zeros of the eight digits: the zero bytes at the
 // low end. The bit set in the last byte keeps one digit of "0".
-inline int ZeroBits(std::uint64_t digits) {
-  return std::countr_zero(digits | std::uint64_t{1} << 56) & ~7;
+inline unsigned ZeroBits(std::uint64_t digits) {
+  return static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) & ~7u;
 }
 
 // Negative amounts and those of eight digits (only from out-of-range texts).
@@ -61,10 +61,10 @@ inline int FormatLongAmount(std::int64_t whole, char* out) {
     whole = -whole;
   }
   const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
-  const int zero_bits = ZeroBits(digits);
+  const unsigned zero_bits = ZeroBits(digits);
   const std::uint64_t text = (digits + 0x3030303030303030ull) >> zero_bits;
   std::memcpy(start, &text, sizeof text);  // the bytes above the digits are NUL
-  const int length = static_cast<int>(start - out) + 8 - zero_bits / 8;
+  const int length = static_cast<int>(start - out) + 8 - static_cast<int>(zero_bits >> 3);
   out[length] = '\0';
   return length;
 }
@@ -76,10 +76,10 @@ inline int FormatAmount(double value, char* out) {
   // Seven digits at most: the first of the eight is a zero, so the shifted
   // text always ends in a NUL byte within the eight stored.
   const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
-  const int zero_bits = ZeroBits(digits);
+  const unsigned zero_bits = ZeroBits(digits);
   const std::uint64_t text = (digits + 0x3030303030303030ull) >> zero_bits;
   std::memcpy(out, &text, sizeof text);
-  return 8 - zero_bits / 8;
+  return 8 - static_cast<int>(zero_bits >> 3);
 }
 
 }  // namespace kavrel::amount_text
