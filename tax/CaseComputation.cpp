@@ -40,15 +40,15 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
   // rounding of taxable / (2c), so one division by 2c gives the same.
   double child_share = 0.0;
   if (c != 0) {
-    const std::int32_t divisor = s == 0 ? c : 2 * c;
-    child_share = static_cast<double>(X(taxable) / static_cast<Extended>(divisor));
+    const Extended divisor = s == 0 ? static_cast<Extended>(c) : static_cast<Extended>(c) * 2;
+    child_share = static_cast<double>(X(taxable) / divisor);
   }
   const double child_tax = schedule::TaxOnShare(child_share);
 
   const double total = static_cast<double>(static_cast<Extended>(c) * X(child_tax) + X(spouse_tax));
   // Both taxes added are of the same sign (a negative c has shares and taxes
-  // of at most 0), so the total is 0 or at least 0.0005: its half is exact,
-  // and total − half (or total − 0) is exact and not negative.
+  // of at most 0), so the total is 0 or far above the subnormal range: its
+  // half is exact, and total − half (or total − 0) is exact and not negative.
   const double reduction = (total == 0 || s == 0) ? 0.0 : total / 2;
   const double net_difference = total - reduction;
   const double net = net_difference < 0 ? 0.0 : net_difference;
