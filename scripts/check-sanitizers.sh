@@ -9,4 +9,7 @@ supp="$PWD/tests/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "$@"
+# The soak runs fewer rounds here; the leak sanitizer reports any leak at exit.
+export KAVREL_SOAK_ROUNDS="${KAVREL_SOAK_ROUNDS:-1000}"
+# The package is checked from the release build only.
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE package "$@"

@@ -12,10 +12,13 @@
 #   wait_window NAME [SECS]   waits for a visible window whose whole title is
 #                             NAME (a regular expression) and prints its id
 #   wait_window_gone NAME [SECS]  waits until no visible window has that title
+#   wait_closed WID [SECS]    waits until the window WID is no longer shown
+#                             (for two windows of the same title)
 #   focus WID                 gives the keyboard focus to a window (there is
 #                             no window manager, focus does not follow)
 #   keys WID KEY...           focuses WID, then types the keys in order
 #                             (xdotool names: alt+f, x, Return, Escape)
+#   type_text WID TEXT        focuses WID, then types TEXT (UTF-8) as it stands
 #   window_name WID           prints a window's title
 #   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H
 #   visible_windows           prints the number of kavrel's visible windows
@@ -24,6 +27,14 @@
 #   screenshot FILE           saves the whole screen as an image
 #   pixel FILE X Y            prints the colour at X,Y as "R,G,B" (0-255)
 #   wait_exit [SECS]          waits for kavrel to end; sets KAVREL_STATUS
+#   start_a11y                starts a session bus with the accessibility bus,
+#                             so that kavrel (started after it) shows its
+#                             windows to a screen reader
+#   a11y_tree                 prints what a screen reader sees of kavrel, one
+#                             object a line: role|name|description (line
+#                             feeds as \n), indented by depth
+#   wait_a11y PATTERN [SECS]  waits until a line of a11y_tree matches the
+#                             extended regular expression PATTERN
 #   check COND-MESSAGE...     `check "text" test-args...`: fails unless the
 #                             test holds
 #   fail MESSAGE              ends the scenario with a failure
@@ -59,6 +70,7 @@ check() {
 
 cleanup() {
   [ -n "$KAVREL_PID" ] && kill "$KAVREL_PID" 2>/dev/null
+  [ -n "${DBUS_PID:-}" ] && kill "$DBUS_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [ -f "$E2E_TMP/failure.png" ] || rm -rf "$E2E_TMP"
 }
@@ -101,6 +113,15 @@ wait_window_gone() {
   fail "window '$name' still there after ${secs}s"
 }
 
+wait_closed() {
+  local wid=$1 secs=${2:-20} i
+  for i in $(seq $((secs * 10))); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.1
+  done
+  fail "window $wid still shown after ${secs}s"
+}
+
 focus() {
   xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
 }
@@ -110,6 +131,11 @@ keys() {
   shift
   focus "$wid"
   xdotool key --delay 50 "$@" || fail "cannot type $*"
+}
+
+type_text() {
+  focus "$1"
+  xdotool type --delay 30 -- "$2" || fail "cannot type $2"
 }
 
 window_name() {
@@ -162,4 +188,39 @@ wait_exit() {
     sleep 0.1
   done
   fail "kavrel still running after ${secs}s"
+}
+
+# The accessibility bus: a private session bus, and the AT-SPI bus launched
+# on it at once, before kavrel starts (Qt registers with it at start-up).
+start_a11y() {
+  local address
+  address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+    3>"$E2E_TMP/dbus.pid" 2>"$E2E_TMP/dbus.log" | head -n1) || fail "no session bus"
+  [ -n "$address" ] || fail "no session bus: $(cat "$E2E_TMP/dbus.log")"
+  DBUS_PID=$(head -n1 "$E2E_TMP/dbus.pid")
+  export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/a11y.log" 2>&1 &
+  local i
+  for i in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the accessibility bus did not start"
+}
+
+a11y_tree() {
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/a11y_dump.py" "$(basename "$KAVREL")"
+}
+
+wait_a11y() {
+  local pattern=$1 secs=${2:-10} i
+  for i in $(seq $((secs * 5))); do
+    a11y_tree >"$E2E_TMP/a11y.txt" 2>/dev/null
+    grep -Eq -- "$pattern" "$E2E_TMP/a11y.txt" && return 0
+    sleep 0.2
+  done
+  echo "--- what a screen reader saw:" >&2
+  cat "$E2E_TMP/a11y.txt" >&2
+  fail "nothing accessible matches '$pattern' within ${secs}s"
 }
