@@ -5,9 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKAVREL_SANITIZE=ON -DKAVREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
-supp="$PWD/tests/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The soak runs fewer rounds here; the leak sanitizer reports any leak at exit.
 export KAVREL_SOAK_ROUNDS="${KAVREL_SOAK_ROUNDS:-1000}"
