@@ -1,6 +1,7 @@
 // The four validation rules in their order, with their messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,11 +11,19 @@
 namespace kavrel {
 namespace {
 
+// Copies a text into a field of `size` bytes, as the dialog takes it: at most
+// size − 1 bytes and a NUL.
+void Put(char* field, std::size_t size, const char* text) {
+  const std::size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
 TaxCase MakeCase(const char* spouse, const char* children, const char* property) {
   TaxCase tax_case{};
-  std::strncpy(tax_case.SpouseText, spouse, sizeof tax_case.SpouseText - 1);
-  std::strncpy(tax_case.ChildrenText, children, sizeof tax_case.ChildrenText - 1);
-  std::strncpy(tax_case.PropertyText, property, sizeof tax_case.PropertyText - 1);
+  Put(tax_case.SpouseText, sizeof tax_case.SpouseText, spouse);
+  Put(tax_case.ChildrenText, sizeof tax_case.ChildrenText, children);
+  Put(tax_case.PropertyText, sizeof tax_case.PropertyText, property);
   return tax_case;
 }
 
