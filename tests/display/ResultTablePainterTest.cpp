@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 #include <QImage>
 
@@ -24,9 +25,11 @@ constexpr Rgb kBlack{0, 0, 0};
 ResultSlots TypicalCase() { return ComputeResultSlots("1", "2", "100000"); }
 
 void SetSlot(ResultSlots& results, int slot, const char* text) {
-  std::strncpy(results.ResultText[slot], text, ResultSlots::kTextSize - 1);
-  results.ResultText[slot][ResultSlots::kTextSize - 1] = '\0';
-  const int length = static_cast<int>(std::strlen(results.ResultText[slot]));
+  const std::string_view value =
+      std::string_view(text).substr(0, ResultSlots::kTextSize - 1);
+  std::memcpy(results.ResultText[slot], value.data(), value.size());
+  results.ResultText[slot][value.size()] = '\0';
+  const int length = static_cast<int>(value.size());
   results.ResultLen[slot] = static_cast<std::int16_t>(length);
   results.ResultOffset[slot] = static_cast<std::int16_t>((7 - length) * 8);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 #include <string>
 
 #include <QLabel>
@@ -29,11 +30,18 @@ constexpr const char* kChildren = "\x8E\x71\x8B\x9F\x82\xCC\x90\x6C\x90\x94";  /
 constexpr const char* kProperty =
     "\x8E\xE6\x93\xBE\x8D\xE0\x8E\x59\x82\xCC\x89\xBF\x8A\x7A";  // 取得財産の価額
 
+// Copies `text`, cut to the field's capacity, into the zeroed field.
+template <std::size_t N>
+void Fill(char (&field)[N], const char* text) {
+  const std::string_view value = std::string_view(text).substr(0, N - 1);
+  std::memcpy(field, value.data(), value.size());
+}
+
 TaxCase MakeCase(const char* spouse, const char* children, const char* property) {
   TaxCase tax_case{};
-  std::strncpy(tax_case.SpouseText, spouse, sizeof tax_case.SpouseText - 1);
-  std::strncpy(tax_case.ChildrenText, children, sizeof tax_case.ChildrenText - 1);
-  std::strncpy(tax_case.PropertyText, property, sizeof tax_case.PropertyText - 1);
+  Fill(tax_case.SpouseText, spouse);
+  Fill(tax_case.ChildrenText, children);
+  Fill(tax_case.PropertyText, property);
   return tax_case;
 }
 
