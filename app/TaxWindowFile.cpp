@@ -65,6 +65,18 @@ CaseFileRead ReadCase(TTaxWindow& window, const std::string& path) {
   return outcome;
 }
 
+// Save As, and Save of a case that has no file yet: the save dialog, the
+// write and the caption; a failure is told under `failure_caption`.
+void SaveThroughDialog(TTaxWindow& window, std::string_view failure_caption) {
+  const std::string path = ChooseFile(&window, SD_FILESAVE);
+  if (path.empty()) return;
+  if (window.WriteCaseFile(path) == 0) {
+    ReportFile(&window, path, kCannotCreate, failure_caption);
+    return;
+  }
+  window.ShowFileCaption(path);
+}
+
 }  // namespace
 
 void TTaxWindow::CmFileNew() {
@@ -100,24 +112,10 @@ void TTaxWindow::CmFileSave() {
     if (WriteCaseFile(FileName) == 0) ReportFile(this, FileName, kCannotCreate, kSaveCaption);
     return;
   }
-  const std::string path = ChooseFile(this, SD_FILESAVE);
-  if (path.empty()) return;
-  if (WriteCaseFile(path) == 0) {
-    ReportFile(this, path, kCannotCreate, kSaveCaption);
-    return;
-  }
-  ShowFileCaption(path);
+  SaveThroughDialog(*this, kSaveCaption);
 }
 
-void TTaxWindow::CmFileSaveAs() {
-  const std::string path = ChooseFile(this, SD_FILESAVE);
-  if (path.empty()) return;
-  if (WriteCaseFile(path) == 0) {
-    ReportFile(this, path, kCannotCreate, kSaveAsCaption);
-    return;
-  }
-  ShowFileCaption(path);
-}
+void TTaxWindow::CmFileSaveAs() { SaveThroughDialog(*this, kSaveAsCaption); }
 
 int TTaxWindow::ReadCaseFile(const std::string& path) {
   return ReadCase(*this, path) == CaseFileRead::Read ? 1 : 0;
