@@ -57,8 +57,8 @@ void CheckSlot(const kavrel::ResultSlots& slots, int i, bool valid_case) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const kavrel::TaxCase tax_case = SplitIntoCase(data, size);
   const bool valid = kavrel::ValidateTaxCase(tax_case) == kavrel::InputError::kNone;
-  const kavrel::ResultSlots slots = kavrel::ComputeResultSlots(
-      tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
+  const kavrel::ResultSlots slots =
+      kavrel::ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
   for (int i = 0; i < kavrel::ResultSlots::kCount; ++i) CheckSlot(slots, i, valid);
   if (valid) Check(std::atol(slots.ResultText[9]) <= std::atol(slots.ResultText[0]));
   return 0;

@@ -1,0 +1,125 @@
+// Saving a case when the world gets in the way: a full file system, a folder
+// removed after it was chosen, a file replaced by another instance. The old
+// file must stay as it was and the failure must be reported.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case/CaseFile.h"
+#include "tests/casefile/CaseFileFixture.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ChildOutcome;
+using test::ChildUser;
+using test::MakeCase;
+using test::ReadBytes;
+using test::RunInChild;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kOldBytes = "0\n5\n1234567\n";
+
+// In a child with a mount namespace of its own, a tiny file system is
+// mounted, holding the old case file, then filled to its last block.
+bool SaveIntoAFullFileSystem(const fs::path& mount_point) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=16k") != 0)
+    std::_Exit(77);  // not possible here: the caller falls back
+  const std::string path = (mount_point / "case.tax").string();
+  WriteBytes(path, kOldBytes);
+  std::FILE* filler = std::fopen((mount_point / "filler").c_str(), "wb");
+  if (filler == nullptr) return false;
+  const std::string block(512, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+         std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+  const bool saved = WriteCaseFile(path, MakeCase("1", "2", "100000"));
+  const bool old_kept = ReadBytes(path) == kOldBytes;
+  std::error_code error;
+  const bool no_leftovers =
+      std::distance(fs::directory_iterator(mount_point, error), fs::directory_iterator()) == 2;
+  if (saved || !old_kept || !no_leftovers)
+    std::fprintf(stderr, "saved %d, old file kept %d, no temporary left %d\n", saved, old_kept,
+                 no_leftovers);
+  return !saved && old_kept && no_leftovers;
+}
+
+TEST(CaseFileFaults, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile) {
+  TempFolder folder;
+  const fs::path mount_point = folder.Path() / "small";
+  fs::create_directory(mount_point);
+  const ChildOutcome outcome =
+      RunInChild(ChildUser::Same, 0, [&] { return SaveIntoAFullFileSystem(mount_point); });
+  if (outcome != ChildOutcome::NotPossible) {
+    EXPECT_EQ(outcome, ChildOutcome::True);
+    return;
+  }
+  // No file system can be mounted here: the device that is always full.
+  EXPECT_FALSE(WriteCaseFile("/dev/full", MakeCase("1", "2", "100000")));
+  struct stat status {};
+  ASSERT_EQ(stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
+}
+
+TEST(CaseFileFaults, AFolderRemovedAfterItWasChosenFailsAndLeavesNothing) {
+  TempFolder folder;
+  const std::string saved_before = folder.File("before.tax");
+  WriteBytes(saved_before, kOldBytes);
+  const fs::path chosen = folder.Path() / "chosen";
+  fs::create_directory(chosen);
+  const std::string path = (chosen / "case.tax").string();
+  fs::remove(chosen);  // between the dialog and the write
+
+  EXPECT_FALSE(WriteCaseFile(path, MakeCase("1", "2", "100000")));
+  EXPECT_FALSE(fs::exists(chosen));
+  EXPECT_EQ(ReadBytes(saved_before), kOldBytes);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"before.tax"});
+}
+
+// Another instance saves its case over ours: written to a file of its own,
+// renamed over the target.
+void ReplaceAsAnotherInstance(const std::string& path, const std::string& bytes, fs::perms mode) {
+  const std::string theirs = path + ".other";
+  WriteBytes(theirs, bytes);
+  fs::permissions(theirs, mode);
+  fs::rename(theirs, path);
+}
+
+TEST(CaseFileFaults, AFileJustReplacedByAnotherInstance) {
+  TempFolder folder;
+  const std::string path = folder.File("case.tax");
+  WriteBytes(path, kOldBytes);
+
+  // Replaced by a file we may write: our save replaces it whole, nothing of
+  // theirs mixed in and no temporary file left.
+  ReplaceAsAnotherInstance(path, "1\n9\n42\n", fs::perms(0644));
+  ASSERT_TRUE(WriteCaseFile(path, MakeCase("1", "2", "100000")));
+  EXPECT_EQ(ReadBytes(path), "1\n2\n100000\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"case.tax"});
+
+  // Replaced by a read-only file: our save fails and theirs stays as it is.
+  ReplaceAsAnotherInstance(path, "0\n1\n77\n", fs::perms(0444));
+  const ChildOutcome outcome = RunInChild(ChildUser::Unprivileged, 0, [&] {
+    return WriteCaseFile(path, MakeCase("1", "2", "100000"));
+  });
+  if (outcome == ChildOutcome::NotPossible)
+    GTEST_SKIP() << "cannot drop root's privileges here, and root ignores file modes";
+  EXPECT_EQ(outcome, ChildOutcome::False);
+  EXPECT_EQ(ReadBytes(path), "0\n1\n77\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"case.tax"});
+}
+
+}  // namespace
+}  // namespace kavrel
