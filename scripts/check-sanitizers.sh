@@ -7,7 +7,6 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKAVREL_SANITIZE=ON -DKAVREL_
 cmake --build build-asan -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The soak runs fewer rounds here; the leak sanitizer reports any leak at exit.
-export KAVREL_SOAK_ROUNDS="${KAVREL_SOAK_ROUNDS:-1000}"
-# The package is checked from the release build only.
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE package "$@"
+# The package is checked from the release build only; the soak runs under
+# the stand-alone leak sanitizer (scripts/check-leaks.sh), at full speed.
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE package -E '^Soak\.' "$@"

@@ -1,9 +1,8 @@
 // One window runs many rounds of input, result, graph, save and open through
 // the modal seam, as a long working session would. Each round is checked;
 // at the end the resident memory must be within a small margin of what it
-// was after the first hundred rounds. In the sanitizer build the leak
-// sanitizer reports every leak at exit instead; there the allocator's
-// quarantine makes the resident memory meaningless, so it is not compared.
+// was after the first hundred rounds. Under a sanitizer the leak checker
+// reports every leak at exit instead.
 // KAVREL_SOAK_ROUNDS sets the number of rounds (10,000 by default).
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +30,15 @@ long ResidentKiB() {
   std::fclose(statm);
   return read == 2 ? pages_resident * 4 : -1;
 }
+
+// A sanitizer's allocator keeps freed memory for itself (the address
+// sanitizer's quarantine, the leak sanitizer's caches), so the resident
+// memory says nothing there; the sanitizer checks for leaks at exit instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(KAVREL_LEAK_CHECK)
+constexpr bool kCompareResidentMemory = false;
+#else
+constexpr bool kCompareResidentMemory = true;
+#endif
 
 int Rounds() {
   const char* rounds = std::getenv("KAVREL_SOAK_ROUNDS");
@@ -96,9 +104,10 @@ TEST(Soak, ManyRoundsKeepTheCaseAndTheMemory) {
     ASSERT_NO_FATAL_FAILURE(RunRound(window, path, round));
     if (round + 1 == kWarmUp) resident_after_warm_up = ResidentKiB();
   }
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "resident memory is not compared under AddressSanitizer";
-#endif
+  if (!kCompareResidentMemory) {
+    std::printf("%d rounds; resident memory not compared under a sanitizer\n", rounds);
+    return;
+  }
   if (rounds < kWarmUp) GTEST_SKIP() << "too few rounds to compare memory";
   const long resident_at_end = ResidentKiB();
   ASSERT_GT(resident_after_warm_up, 0);
