@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the Debian package on a fresh Debian 12 (a minimal bookworm made
+# with debootstrap in a temporary folder), runs every end-to-end scenario
+# against the installed /usr/bin/kavrel there, removes the package and checks
+# that nothing of it is left. Needs root and Debian's package mirror; takes a
+# few minutes, so CI does not run it. Usage: check-fresh-install.sh [DEB]
+# (default: the package built from build/, or $KAVREL_BUILD).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
+command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+
+root=$(mktemp -d /tmp/kavrel-fresh-XXXXXX)
+cleanup() {
+  umount "$root/proc" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+deb=${1:-}
+if [ -z "$deb" ]; then
+  cpack --config "${KAVREL_BUILD:-build}/CPackConfig.cmake" -B "$root.deb" >/dev/null
+  deb=$(ls "$root.deb"/kavrel_*.deb)
+fi
+
+echo "== a fresh Debian 12 in $root"
+debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1 ||
+  { tail "$root.log"; exit 1; }
+mount -t proc proc "$root/proc"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/tmp/"
+in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 bash -c "$1"; }
+
+echo "== apt install ./$(basename "$deb")"
+in_root "apt-get update -qq && apt-get install -y -qq /tmp/$(basename "$deb") >/dev/null"
+in_root "kavrel-calc 1 2 100000 | grep -q 1294"
+installed=$(in_root "dpkg -L kavrel")
+
+echo "== the end-to-end scenarios against the installed program"
+in_root "apt-get install -y -qq --no-install-recommends xvfb xauth xdotool x11-utils \
+  imagemagick dbus at-spi2-core python3-pyatspi procps >/dev/null"
+mkdir -p "$root/e2e"
+cp tests/e2e/* "$root/e2e/"
+status=0
+for scenario in "$root"/e2e/*_test.sh; do
+  name=$(basename "$scenario" .sh)
+  if in_root "cd /e2e && bash $name.sh /usr/bin/kavrel" >"$root/e2e.log" 2>&1; then
+    echo "$name passed"
+  else
+    echo "$name FAILED"; cat "$root/e2e.log"; status=1
+  fi
+done
+
+echo "== apt remove"
+in_root "apt-get remove -y -qq --purge kavrel >/dev/null"
+while read -r path; do
+  [ -f "$root$path" ] && { echo "left behind: $path"; status=1; }
+done <<<"$installed"
+[ "$status" -eq 0 ] && echo "fresh install, e2e and removal: ok"
+rm -rf "$root.deb" "$root.log"
+exit "$status"
