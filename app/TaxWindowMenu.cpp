@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
@@ -47,32 +48,38 @@ QString PopupName(const QString& text) {
   return QStringLiteral("menu_") + letter;
 }
 
-QMenuBar* NewMenuBar(QWidget* parent) {
-  auto* bar = new QMenuBar(parent);
-  bar->setNativeMenuBar(false);  // the menu stays in the window
-  return bar;
-}
+// The menu bar's style: a separator in the bar moves the popups after it to
+// the right end (the menu bar's own layout does this when the style asks
+// for separators to be drawn). Everything else is the application's style.
+class HelpAtRightEnd : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* result) const override {
+    if (hint == SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, result);
+  }
+};
 
 }  // namespace
 
-// The popups in their order on one bar; the Help popup on a second bar at
-// the top-right corner, as the help flag places it at the right end.
+// The popups in their order on one bar; a separator before the Help popup
+// places it at the right end, as its help flag asks. One bar keeps the
+// arrow keys moving through all five popups.
 void TTaxWindow::BuildMenu() {
-  QMenuBar* bar = NewMenuBar(this);
+  auto* bar = new QMenuBar(this);
+  bar->setNativeMenuBar(false);  // the menu stays in the window
+  auto* style = new HelpAtRightEnd;
+  style->setParent(bar);
+  bar->setStyle(style);
   setMenuBar(bar);
-  QMenuBar* help_bar = nullptr;
+  bool help_placed = false;
   for (const MenuPopup& popup : MainMenu()) {
-    QMenuBar* target = bar;
-    if (popup.Help) {
-      if (help_bar == nullptr) {
-        help_bar = NewMenuBar(bar);
-        help_bar->setObjectName(QStringLiteral("HelpMenuBar"));
-        bar->setCornerWidget(help_bar, Qt::TopRightCorner);
-      }
-      target = help_bar;
+    if (popup.Help && !help_placed) {
+      bar->addSeparator();
+      help_placed = true;
     }
     const QString title = FromCp932(popup.Text);
-    QMenu* menu = target->addMenu(title);
+    QMenu* menu = bar->addMenu(title);
     menu->setObjectName(PopupName(title));
     for (const MenuItem& item : popup.Items) {
       if (item.Text == nullptr) {

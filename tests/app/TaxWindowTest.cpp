@@ -99,16 +99,19 @@ TEST(TaxWindowTest, MenuHasItsPopupsItemsAndCommandsInOrder) {
       {"ﾍﾙﾌﾟ(&H)", {{"Kavrelについて(&A)", CM_ABOUT}}},
   };
   TTaxWindow window(nullptr, kTitle);
+  window.show();
   QMenuBar* bar = window.menuBar();
-  auto* help_bar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-  ASSERT_NE(help_bar, nullptr);
   EXPECT_FALSE(bar->isNativeMenuBar());
-  EXPECT_FALSE(help_bar->isNativeMenuBar());
 
+  // Four popups, a separator, and the Help popup at the right end of the bar.
   QList<QAction*> popups = bar->actions();
-  ASSERT_EQ(popups.size(), 4);
-  ASSERT_EQ(help_bar->actions().size(), 1);
-  popups.append(help_bar->actions().first());  // the Help popup stands at the right end
+  ASSERT_EQ(popups.size(), 6);
+  ASSERT_TRUE(popups.at(4)->isSeparator());
+  popups.removeAt(4);
+  const QRect graph = bar->actionGeometry(popups.at(3));
+  const QRect help = bar->actionGeometry(popups.at(4));
+  EXPECT_GT(help.left(), graph.right() + 100) << "the Help popup is not apart from the others";
+  EXPECT_GE(help.right(), bar->width() - 16) << "the Help popup is not at the right end";
 
   for (std::size_t p = 0; p < expected.size(); ++p) {
     QAction* popup = popups.at(static_cast<qsizetype>(p));
