@@ -19,12 +19,7 @@ window_geometry "$main"
 menu_height=$((WIN_H - 326))
 
 # Spouse 1, two children, property 100000; the echo box closes with Enter.
-keys "$main" alt+i e
-input=$(wait_window "前提条件入力")
-keys "$input" 1 Tab 2 Tab 1 0 0 0 0 0 Return
-echo_box=$(wait_window "入力情報")
-keys "$echo_box" Return
-wait_window_gone "入力情報"
+enter_case "$main" 1 2 100000
 
 # The result, kept for the comparison with the reopened case.
 keys "$main" alt+d w

@@ -19,6 +19,9 @@
 #   keys WID KEY...           focuses WID, then types the keys in order
 #                             (xdotool names: alt+f, x, Return, Escape)
 #   type_text WID TEXT        focuses WID, then types TEXT (UTF-8) as it stands
+#   enter_case WID S C P      the input command in window WID by keyboard: the
+#                             three texts typed with Tab between them, Enter,
+#                             and the echo box closed with Enter
 #   window_name WID           prints a window's title
 #   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H
 #   visible_windows           prints the number of kavrel's visible windows
@@ -136,6 +139,21 @@ keys() {
 type_text() {
   focus "$1"
   xdotool type --delay 30 -- "$2" || fail "cannot type $2"
+}
+
+enter_case() {
+  local main=$1 input echo_box
+  keys "$main" alt+i e
+  input=$(wait_window "前提条件入力")
+  type_text "$input" "$2"
+  keys "$input" Tab
+  type_text "$input" "$3"
+  keys "$input" Tab
+  type_text "$input" "$4"
+  keys "$input" Return
+  echo_box=$(wait_window "入力情報")
+  keys "$echo_box" Return
+  wait_closed "$echo_box"
 }
 
 window_name() {

@@ -38,12 +38,7 @@ AREA_X=$WIN_X
 AREA_Y=$((WIN_Y + WIN_H - 326))
 
 # The preconditions, typed as a person would.
-keys "$main" alt+i e
-dialog=$(wait_window "前提条件入力")
-keys "$dialog" 1 Tab 2 Tab 1 0 0 0 0 0 Return
-echo_box=$(wait_window "入力情報")
-keys "$echo_box" Return
-wait_window_gone "入力情報"
+enter_case "$main" 1 2 100000
 
 # The result command: the table at once, no graph.
 keys "$main" alt+d w
