@@ -51,14 +51,18 @@ KAVREL_PID=""
 KAVREL_STATUS=""
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
+# A failure inside $(...) runs in a subshell; it stops the scenario itself
+# too, so that no step goes on with an empty window id.
 fail() {
   echo "FAIL: $*" >&2
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     import -window root "$E2E_TMP/failure.png" 2>/dev/null &&
       echo "screen at failure: $E2E_TMP/failure.png" >&2
   fi
+  [ "$BASHPID" = "$$" ] || kill -TERM "$$"
   exit 1
 }
+trap 'exit 1' TERM
 
 pass() {
   echo "PASS"
@@ -100,17 +104,33 @@ start_kavrel() {
   KAVREL_PID=$!
 }
 
+# One search of the visible windows by whole title. A search can end early
+# with an X error when a window (a closing popup) vanishes while the tree is
+# walked; the callers below therefore poll, and count a window as gone only
+# when two searches in a row agree.
+find_window() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
 wait_window() {
-  local name=$1 secs=${2:-20} wid
-  wid=$(timeout "$secs" xdotool search --sync --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named '$name' within ${secs}s"
-  echo "$wid"
+  local name=$1 secs=${2:-20} wid i
+  for i in $(seq $((secs * 10))); do
+    wid=$(find_window "$name")
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  fail "no window named '$name' within ${secs}s"
 }
 
 wait_window_gone() {
-  local name=$1 secs=${2:-20} i
+  local name=$1 secs=${2:-20} i absent=0
   for i in $(seq $((secs * 10))); do
-    xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+    if [ -z "$(find_window "$name")" ]; then
+      absent=$((absent + 1))
+      [ "$absent" -ge 2 ] && return 0
+    else
+      absent=0
+    fi
     sleep 0.1
   done
   fail "window '$name' still there after ${secs}s"
@@ -171,9 +191,14 @@ visible_windows() {
 }
 
 wait_visible_windows() {
-  local want=$1 secs=${2:-10} i
+  local want=$1 secs=${2:-10} i agreeing=0
   for i in $(seq $((secs * 10))); do
-    [ "$(visible_windows)" -eq "$want" ] && return 0
+    if [ "$(visible_windows)" -eq "$want" ]; then
+      agreeing=$((agreeing + 1))
+      [ "$agreeing" -ge 2 ] && return 0
+    else
+      agreeing=0
+    fi
     sleep 0.1
   done
   fail "kavrel shows $(visible_windows) windows, not $want, after ${secs}s"
