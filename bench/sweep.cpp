@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::int32_t kMaxProperty = 9999999;
 constexpr std::int32_t kBlock = 100000;  // properties a thread takes at a time
+constexpr std::int32_t kBatch = 16;      // cases computed before their texts
 
 struct Failure {
   std::int32_t S = 0, C = 0, P = 0;
@@ -31,8 +32,7 @@ struct Shared {
   std::atomic<std::uint64_t> cases{0};
 };
 
-bool CaseHolds(std::int32_t s, std::int32_t c, std::int32_t p) {
-  const CaseAmounts amounts = ComputeAmounts(s, c, p);
+bool CaseHolds(const CaseAmounts& amounts) {
   ResultSlots slots;
   FillResultSlots(amounts, slots);
   bool fits = true;
@@ -43,7 +43,10 @@ bool CaseHolds(std::int32_t s, std::int32_t c, std::int32_t p) {
 }
 
 // Takes blocks of properties until none is left; within a block the spouse
-// and children vary slowest, as a person would walk the cases.
+// and children vary slowest, as a person would walk the cases. The amounts
+// of kBatch cases are computed before their texts: the computations of
+// neighbouring cases then overlap in the processor, which the texts of each
+// case in between would keep apart.
 void Work(Shared& shared) {
   std::uint64_t cases = 0;
   while (!shared.failed.load(std::memory_order_relaxed)) {
@@ -52,10 +55,15 @@ void Work(Shared& shared) {
     const std::int32_t last = std::min(first + kBlock - 1, kMaxProperty);
     for (std::int32_t s = 0; s <= 1; ++s) {
       for (std::int32_t c = 0; c <= 10; ++c) {
-        for (std::int32_t p = first; p <= last; ++p) {
-          if (!CaseHolds(s, c, p)) {
-            if (!shared.failed.exchange(true)) shared.failure = {s, c, p};
-            return;
+        for (std::int32_t batch = first; batch <= last; batch += kBatch) {
+          const std::int32_t count = std::min(kBatch, last - batch + 1);
+          CaseAmounts amounts[kBatch];
+          for (std::int32_t i = 0; i < count; ++i) amounts[i] = ComputeAmounts(s, c, batch + i);
+          for (std::int32_t i = 0; i < count; ++i) {
+            if (!CaseHolds(amounts[i])) {
+              if (!shared.failed.exchange(true)) shared.failure = {s, c, batch + i};
+              return;
+            }
           }
         }
         cases += static_cast<std::uint64_t>(last - first + 1);

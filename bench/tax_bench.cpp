@@ -55,6 +55,29 @@ void BM_ComputationWithTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputationWithTexts);
 
+// The same work as a sweep does it: the amounts of kBatch cases first, then
+// their texts, so that the processor overlaps the cases' computations
+// instead of waiting on each one before its texts. An iteration is one batch;
+// the time per case is printed after the runs.
+constexpr int kBatch = 16;
+
+void BM_ComputationWithTextsInBatches(benchmark::State& state) {
+  const std::vector<Input>& inputs = Inputs();
+  CaseAmounts amounts[kBatch];
+  ResultSlots slots[kBatch];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    for (CaseAmounts& case_amounts : amounts) {
+      const Input& input = inputs[i++ & (inputs.size() - 1)];
+      case_amounts = ComputeAmounts(input.S, input.C, input.P);
+    }
+    for (int k = 0; k < kBatch; ++k) FillResultSlots(amounts[k], slots[k]);
+    benchmark::DoNotOptimize(slots);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputationWithTextsInBatches);
+
 // For comparison: the texts by the C library's fixed-point conversion.
 void BM_ComputationWithLibraryTexts(benchmark::State& state) {
   const std::vector<Input>& inputs = Inputs();
@@ -107,10 +130,15 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const double bare = reporter.Least("BM_Computation");
   const double with_texts = reporter.Least("BM_ComputationWithTexts");
+  const double in_batches = reporter.Least("BM_ComputationWithTextsInBatches") / kavrel::kBatch;
   if (bare > 0 && with_texts > 0) {
     std::printf("bare %.1f ns, with texts %.1f ns\n", bare, with_texts);
     std::printf("computation with texts / bare computation: %.2f (goal at most 2.0)\n",
                 with_texts / bare);
+  }
+  if (bare > 0 && in_batches > 0) {
+    std::printf("with texts in batches of %d: %.1f ns a case, %.2f times the bare computation\n",
+                kavrel::kBatch, in_batches, in_batches / bare);
   }
   return 0;
 }
