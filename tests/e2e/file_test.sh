@@ -23,10 +23,8 @@ enter_case "$main" 1 2 100000
 
 # The result, kept for the comparison with the reopened case.
 keys "$main" alt+d w
-sleep 0.5
-screenshot "$E2E_TMP/entered.png"
+wait_pixel "$E2E_TMP/entered.png" 25 $((menu_height + 35)) "0,0,255"
 crop_table "$E2E_TMP/entered.png" "$E2E_TMP/entered-table.png"
-check "the blue panel is painted" "$(pixel "$E2E_TMP/entered.png" 25 $((menu_height + 35)))" = "0,0,255"
 
 # Save As: the dialog starts on the pattern; the typed path replaces it.
 keys "$main" alt+f a
@@ -59,8 +57,7 @@ wait_window_gone "ﾌｧｲﾙ:ｵｰﾌﾟﾝ"
 wait_window "相続税額: Case1.tax" >/dev/null
 
 keys "$main" alt+d w
-sleep 0.5
-screenshot "$E2E_TMP/opened.png"
+wait_pixel "$E2E_TMP/opened.png" 25 $((menu_height + 35)) "0,0,255"
 crop_table "$E2E_TMP/opened.png" "$E2E_TMP/opened-table.png"
 differing=$(compare -metric AE "$E2E_TMP/entered-table.png" "$E2E_TMP/opened-table.png" null: 2>&1)
 check "the reopened case paints the same table ($differing pixels differ)" "$differing" = "0"

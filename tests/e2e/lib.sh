@@ -29,6 +29,8 @@
 #   wait_visible_windows N [SECS]  waits until that number is N
 #   screenshot FILE           saves the whole screen as an image
 #   pixel FILE X Y            prints the colour at X,Y as "R,G,B" (0-255)
+#   wait_pixel FILE X Y RGB [SECS]  takes screenshots into FILE until the
+#                             colour at X,Y of the screen is RGB ("R,G,B")
 #   wait_exit [SECS]          waits for kavrel to end; sets KAVREL_STATUS
 #   start_a11y                starts a session bus with the accessibility bus,
 #                             so that kavrel (started after it) shows its
@@ -210,6 +212,16 @@ screenshot() {
 
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+wait_pixel() {
+  local file=$1 x=$2 y=$3 want=$4 secs=${5:-10} i
+  for i in $(seq $((secs * 5))); do
+    screenshot "$file"
+    [ "$(pixel "$file" "$x" "$y")" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "($x, $y) of the screen is $(pixel "$file" "$x" "$y"), not $want"
 }
 
 # True while kavrel runs (an ended child stays a zombie until waited for).

@@ -19,13 +19,7 @@ area_pixel() {
 
 # Takes screenshots into FILE until (X, Y) of the drawing area is RGB.
 wait_area_pixel() {
-  local file=$1 x=$2 y=$3 want=$4 i
-  for i in $(seq 50); do
-    screenshot "$file"
-    [ "$(area_pixel "$file" "$x" "$y")" = "$want" ] && return 0
-    sleep 0.2
-  done
-  fail "($x, $y) of the drawing area is $(area_pixel "$file" "$x" "$y"), not $want"
+  wait_pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3)) "$4"
 }
 
 BLUE=0,0,255 WHITE=255,255,255 YELLOW=255,255,0 GREEN=0,255,0 RED=255,0,0

@@ -13,8 +13,8 @@ check "window 610 wide" "$WIN_W" -eq 610
 menu_height=$((WIN_H - 326))
 check "a menu bar above the 326-pixel drawing area" "$menu_height" -gt 10
 
-screenshot "$E2E_TMP/start.png"
-check "drawing area white at its top-left" "$(pixel "$E2E_TMP/start.png" 2 $((menu_height + 2)))" = "255,255,255"
+# The first frame may still be on its way when the window is mapped.
+wait_pixel "$E2E_TMP/start.png" 2 $((menu_height + 2)) "255,255,255"
 check "drawing area white at its bottom-right" "$(pixel "$E2E_TMP/start.png" 607 $((WIN_H - 3)))" = "255,255,255"
 
 # Each popup opens with Alt and its mnemonic, and closes with Esc.
