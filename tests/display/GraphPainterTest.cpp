@@ -17,12 +17,6 @@ namespace {
 
 using namespace probe;
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kRed{255, 0, 0};
-
 ResultSlots WithValues(const char* property, const char* net) {
   ResultSlots results = ComputeResultSlots("1", "2", "100000");
   std::strncpy(results.ResultText[0], property, ResultSlots::kTextSize - 1);

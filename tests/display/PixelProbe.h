@@ -18,6 +18,15 @@ inline void PrintTo(const Rgb& c, std::ostream* os) {
 
 namespace kavrel::probe {
 
+// The colours the painters use, written out here so that the tests do not
+// take them from the code under test.
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kRed{255, 0, 0};
+
 // A white RGB32 image of the drawing area's size (610 × 326).
 QImage WhiteImage(int width = 610, int height = 326);
 

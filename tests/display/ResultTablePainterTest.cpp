@@ -17,11 +17,6 @@ namespace {
 
 using namespace probe;
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kBlack{0, 0, 0};
-
 ResultSlots TypicalCase() { return ComputeResultSlots("1", "2", "100000"); }
 
 void SetSlot(ResultSlots& results, int slot, const char* text) {

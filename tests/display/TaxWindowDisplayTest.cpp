@@ -19,10 +19,6 @@ namespace {
 
 using namespace probe;
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-
 constexpr Rect kTableArea{20, 30, 292, 286};
 constexpr Rect kGraphArea{300, 30, 592, 286};
 

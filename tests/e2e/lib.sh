@@ -124,27 +124,39 @@ wait_window() {
   fail "no window named '$name' within ${secs}s"
 }
 
-wait_window_gone() {
-  local name=$1 secs=${2:-20} i absent=0
+# Runs COMMAND every 0.1 s for up to SECS seconds until it succeeds TIMES
+# times in a row; fails (status 1) when it never does.
+poll_until() {
+  local secs=$1 times=$2 i agreeing=0
+  shift 2
   for i in $(seq $((secs * 10))); do
-    if [ -z "$(find_window "$name")" ]; then
-      absent=$((absent + 1))
-      [ "$absent" -ge 2 ] && return 0
+    if "$@"; then
+      agreeing=$((agreeing + 1))
+      [ "$agreeing" -ge "$times" ] && return 0
     else
-      absent=0
+      agreeing=0
     fi
     sleep 0.1
   done
-  fail "window '$name' still there after ${secs}s"
+  return 1
+}
+
+window_absent() {
+  [ -z "$(find_window "$1")" ]
+}
+
+wait_window_gone() {
+  local name=$1 secs=${2:-20}
+  poll_until "$secs" 2 window_absent "$name" || fail "window '$name' still there after ${secs}s"
+}
+
+window_unmapped() {
+  ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 wait_closed() {
-  local wid=$1 secs=${2:-20} i
-  for i in $(seq $((secs * 10))); do
-    xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
-    sleep 0.1
-  done
-  fail "window $wid still shown after ${secs}s"
+  local wid=$1 secs=${2:-20}
+  poll_until "$secs" 1 window_unmapped "$wid" || fail "window $wid still shown after ${secs}s"
 }
 
 focus() {
@@ -192,18 +204,14 @@ visible_windows() {
   xdotool search --onlyvisible --pid "$KAVREL_PID" 2>/dev/null | wc -l
 }
 
+shows_windows() {
+  [ "$(visible_windows)" -eq "$1" ]
+}
+
 wait_visible_windows() {
-  local want=$1 secs=${2:-10} i agreeing=0
-  for i in $(seq $((secs * 10))); do
-    if [ "$(visible_windows)" -eq "$want" ]; then
-      agreeing=$((agreeing + 1))
-      [ "$agreeing" -ge 2 ] && return 0
-    else
-      agreeing=0
-    fi
-    sleep 0.1
-  done
-  fail "kavrel shows $(visible_windows) windows, not $want, after ${secs}s"
+  local want=$1 secs=${2:-10}
+  poll_until "$secs" 2 shows_windows "$want" ||
+    fail "kavrel shows $(visible_windows) windows, not $want, after ${secs}s"
 }
 
 screenshot() {
