@@ -12,11 +12,11 @@
 
 #include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
-#include "platform/Dialog.h"
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
-#include "platform/QtText.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/Dialog.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
+#include "platform/widgets/RetainedSurface.h"
 
 // The icon lives in the application library; a static library's resources
 // are registered by hand. Outside any namespace, as Qt requires.

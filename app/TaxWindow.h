@@ -18,7 +18,7 @@
 #include <QMainWindow>
 
 #include "case/TaxCase.h"
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 #include "tax/ResultSlots.h"
 
 class QAction;

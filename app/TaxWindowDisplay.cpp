@@ -3,7 +3,7 @@
 
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tax/RateSchedule.h"
 

@@ -8,12 +8,13 @@
 #include <QFileInfo>
 
 #include "app/TaxWindow.h"
+#include "app/resources/Resources.h"
 #include "case/CaseFile.h"
 #include "case/ui/FileDialog.h"
 #include "case/ui/InputDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
-#include "platform/QtText.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 
@@ -46,10 +47,14 @@ void ReportFile(QWidget* owner, const std::string& path, std::string_view rest,
   MessageBox(owner, DecodedPath(path) + FromCp932(rest), FromCp932(caption), MB_ICONEXCLAMATION);
 }
 
+const DialogTemplate& TemplateOf(int template_id) {
+  return template_id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate();
+}
+
 // Runs a file dialog on the pattern; the chosen path, or empty when cancelled.
 std::string ChooseFile(QWidget* owner, int template_id) {
   std::string path_buffer = kPattern;
-  if (ExecDialog(new TFileDialog(owner, template_id, path_buffer)) != IDOK) return std::string();
+  if (ExecDialog(new TFileDialog(owner, template_id, TemplateOf(template_id), path_buffer)) != IDOK) return std::string();
   return path_buffer;
 }
 
@@ -85,7 +90,7 @@ void TTaxWindow::CmFileNew() {
   SetUntitledCaption();
   IsDirty = 0;
   IsNewFile = 1;
-  if (ExecDialog(new TInputDialog(this, TaxCase)) != IDOK) return;
+  if (ExecDialog(new TInputDialog(this, InputDataTemplate(), TaxCase)) != IDOK) return;
   ShowInputEcho();
   IsDirty = 1;
 }

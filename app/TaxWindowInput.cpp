@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "app/TaxWindow.h"
+#include "app/resources/Resources.h"
 #include "case/ui/InputDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 namespace {
@@ -20,7 +21,7 @@ std::string_view FieldText(const char (&field)[N]) {
 }  // namespace
 
 void TTaxWindow::CmInput() {
-  if (ExecDialog(new TInputDialog(this, TaxCase)) != IDOK) return;
+  if (ExecDialog(new TInputDialog(this, InputDataTemplate(), TaxCase)) != IDOK) return;
   ShowInputEcho();
   IsDirty = 1;
   IsNewFile = 1;

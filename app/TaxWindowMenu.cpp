@@ -7,7 +7,7 @@
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
-#include "platform/QtText.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 

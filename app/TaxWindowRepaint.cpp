@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "app/TaxWindow.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
 

@@ -9,7 +9,7 @@
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
 namespace {

@@ -2,9 +2,7 @@
 # the sweep over every valid input on all cores (kavrel-sweep).
 add_executable(tax_bench ${CMAKE_CURRENT_LIST_DIR}/tax_bench.cpp)
 target_link_libraries(tax_bench PRIVATE kavrel_tax benchmark::benchmark kavrel_options)
-target_include_directories(tax_bench PRIVATE ${PROJECT_SOURCE_DIR})
 
 find_package(Threads REQUIRED)
 add_executable(kavrel-sweep ${CMAKE_CURRENT_LIST_DIR}/sweep.cpp)
 target_link_libraries(kavrel-sweep PRIVATE kavrel_tax Threads::Threads kavrel_options)
-target_include_directories(kavrel-sweep PRIVATE ${PROJECT_SOURCE_DIR})

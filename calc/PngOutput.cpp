@@ -9,7 +9,7 @@
 #include "calc/CalcOptions.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 
 namespace kavrel {
 namespace {

@@ -23,9 +23,32 @@ if(KAVREL_SANITIZE)
   target_link_options(kavrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# kavrel_add_library(NAME SOURCES...) — a static library of this project.
+# kavrel_offer_headers(TARGET [PRIVATE]) — makes the headers of the calling
+# folder (its *.h, not those of its subfolders) reachable as
+# "<folder>/<name>.h" to TARGET and, unless PRIVATE, to whatever links it.
+# Nothing else of the tree is on the include path: a folder can include only
+# the folders it links, so the layering is checked by every build.
+function(kavrel_offer_headers target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  if(ARGV1 STREQUAL "PRIVATE")
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# kavrel_add_library(NAME SOURCES...) — a static library of the calling
+# folder, offering that folder's headers.
 function(kavrel_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC kavrel_options)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  kavrel_offer_headers(${name})
 endfunction()

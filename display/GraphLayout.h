@@ -2,7 +2,7 @@
 // rectangle covers left ≤ x < right and top ≤ y < bottom.
 #pragma once
 
-#include "platform/Gdi.h"
+#include "platform/paint/Gdi.h"
 
 namespace kavrel {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 #include "tax/ResultSlots.h"
 
 namespace kavrel {

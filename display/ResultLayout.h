@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/Gdi.h"
+#include "platform/paint/Gdi.h"
 #include "tax/ResultSlots.h"
 
 namespace kavrel {

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "display/ResultLayout.h"
-#include "platform/QtText.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 namespace {

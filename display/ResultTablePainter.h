@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 #include "tax/ResultSlots.h"
 
 namespace kavrel {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/DialogTemplate.h"
+#include "platform/widgets/DialogTemplate.h"
 
 namespace kavrel {
 

@@ -5,17 +5,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "app/resources/Resources.h"
-#include "platform/Modal.h"
-#include "platform/QtText.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 
 namespace {
-
-const DialogTemplate& TemplateOf(int template_id) {
-  return template_id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate();
-}
 
 // The text of the template's control `id`; for the labels (-1) the `nth`
 // one in template order.
@@ -32,9 +27,9 @@ bool IsPattern(const QString& name) {
 
 }  // namespace
 
-TFileDialog::TFileDialog(QWidget* parent, int template_id, std::string& path_buffer)
+TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
+                         std::string& path_buffer)
     : QFileDialog(parent), path_buffer_(path_buffer) {
-  const DialogTemplate& dialog_template = TemplateOf(template_id);
   setOption(DontUseNativeDialog);
   setWindowTitle(FromCp932(dialog_template.Caption));
   setFileMode(AnyFile);

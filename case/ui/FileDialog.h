@@ -6,6 +6,8 @@
 
 #include <QFileDialog>
 
+#include "platform/widgets/DialogTemplate.h"
+
 class QLineEdit;
 
 namespace kavrel {
@@ -16,7 +18,8 @@ constexpr int SD_FILESAVE = 32513;
 class TFileDialog : public QFileDialog {
   Q_OBJECT
  public:
-  // `template_id` is SD_FILEOPEN or SD_FILESAVE, whose template gives the
+  // `template_id` is SD_FILEOPEN or SD_FILESAVE; `dialog_template`, that
+  // template of the program's (it must outlive the dialog), gives the
   // caption and the texts of the file-name label and the buttons.
   // `path_buffer` holds the pattern the dialog starts on ("*.tax": the name
   // field shows it and the list shows what matches it) and, once the dialog
@@ -27,7 +30,8 @@ class TFileDialog : public QFileDialog {
   // The open dialog accepts the name of a file that does not exist; the save
   // dialog replaces an existing file without asking. A name holding "*" or
   // "?" is a pattern: OK then shows what matches it and keeps the dialog open.
-  TFileDialog(QWidget* parent, int template_id, std::string& path_buffer);
+  TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
+              std::string& path_buffer);
 
   void accept() override;
   void done(int result) override;

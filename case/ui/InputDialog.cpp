@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/resources/Resources.h"
 #include "case/CaseValidation.h"
-#include "platform/Edit.h"
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
+#include "platform/widgets/Edit.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 namespace {
@@ -23,8 +22,9 @@ int FieldIndexOf(int id) {
 
 }  // namespace
 
-TInputDialog::TInputDialog(QWidget* parent, TaxCase& transfer_buffer)
-    : TDialog(parent, InputDataTemplate()), TransferBuffer(&transfer_buffer) {
+TInputDialog::TInputDialog(QWidget* parent, const DialogTemplate& dialog_template,
+                           TaxCase& transfer_buffer)
+    : TDialog(parent, dialog_template), TransferBuffer(&transfer_buffer) {
   Build();
   for (int index = 0; index < kTaxCaseFields; ++index) {
     if (TEdit* field = Field(index); field != nullptr) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "case/TaxCase.h"
-#include "platform/Dialog.h"
+#include "platform/widgets/Dialog.h"
 
 namespace kavrel {
 
@@ -15,10 +15,11 @@ class TInputDialog : public TDialog {
   // The fields' control ids, in the order of the TaxCase block.
   static constexpr int kFieldIds[kTaxCaseFields] = {101, 105, 107};
 
-  // Opens on the template "INPUTDATA" showing the texts of `transfer_buffer`
-  // (the window's TaxCase, which must outlive the dialog). Each field holds
-  // one byte less than its TaxCase array: 1, 2 and 7 bytes.
-  TInputDialog(QWidget* parent, TaxCase& transfer_buffer);
+  // Opens on `dialog_template` (the program's "INPUTDATA", whose edit
+  // controls 101, 105 and 107 become the three fields) showing the texts of
+  // `transfer_buffer` (the window's TaxCase). Both must outlive the dialog.
+  // Each field holds one byte less than its TaxCase array: 1, 2 and 7 bytes.
+  TInputDialog(QWidget* parent, const DialogTemplate& dialog_template, TaxCase& transfer_buffer);
   ~TInputDialog() override;
 
   // Reads the three fields into CheckBuffer and validates them there; on the

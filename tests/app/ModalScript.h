@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel::testing {
 

@@ -15,9 +15,9 @@
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
-#include "platform/Dialog.h"
-#include "platform/QtText.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/Dialog.h"
+#include "platform/paint/QtText.h"
+#include "platform/widgets/RetainedSurface.h"
 #include "tests/app/ModalScript.h"
 
 namespace kavrel {

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "platform/Gdi.h"
+#include "platform/paint/Gdi.h"
 
 namespace kavrel {
 inline void PrintTo(const Rgb& c, std::ostream* os) {

@@ -8,7 +8,7 @@
 
 #include "display/ResultLayout.h"
 #include "display/ResultTablePainter.h"
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 #include "tax/CaseComputation.h"
 #include "tests/display/PixelProbe.h"
 

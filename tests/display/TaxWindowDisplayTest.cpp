@@ -10,7 +10,7 @@
 #include "app/resources/Commands.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tests/display/PixelProbe.h"
 

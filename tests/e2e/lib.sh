@@ -32,9 +32,9 @@
 #   wait_pixel FILE X Y RGB [SECS]  takes screenshots into FILE until the
 #                             colour at X,Y of the screen is RGB ("R,G,B")
 #   wait_exit [SECS]          waits for kavrel to end; sets KAVREL_STATUS
-#   start_a11y                starts a session bus with the accessibility bus,
-#                             so that kavrel (started after it) shows its
-#                             windows to a screen reader
+#   start_a11y                starts the accessibility bus on the scenario's
+#                             session bus, so that kavrel (started after it)
+#                             shows its windows to a screen reader
 #   a11y_tree                 prints what a screen reader sees of kavrel, one
 #                             object a line: role|name|description (line
 #                             feeds as \n), indented by depth
@@ -47,11 +47,16 @@
 set -uo pipefail
 
 KAVREL=${1:?"usage: $0 path/to/kavrel"}
+# Each scenario runs in an environment of its own: a private home, runtime
+# folder and session bus (run-hermetic), however it was started.
+if [ -z "${KAVREL_HERMETIC:-}" ]; then
+  exec "$(dirname "${BASH_SOURCE[0]}")/../support/run-hermetic" bash "$0" "$KAVREL"
+fi
 E2E_TMP=$(mktemp -d)
 XVFB_PID=""
 KAVREL_PID=""
 KAVREL_STATUS=""
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 
 # A failure inside $(...) runs in a subshell; it stops the scenario itself
 # too, so that no step goes on with an empty window id.
@@ -79,7 +84,7 @@ check() {
 
 cleanup() {
   [ -n "$KAVREL_PID" ] && kill "$KAVREL_PID" 2>/dev/null
-  [ -n "${DBUS_PID:-}" ] && kill "$DBUS_PID" 2>/dev/null
+  [ -n "${A11Y_PID:-}" ] && kill "$A11Y_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [ -f "$E2E_TMP/failure.png" ] || rm -rf "$E2E_TMP"
 }
@@ -253,16 +258,13 @@ wait_exit() {
   fail "kavrel still running after ${secs}s"
 }
 
-# The accessibility bus: a private session bus, and the AT-SPI bus launched
-# on it at once, before kavrel starts (Qt registers with it at start-up).
+# The accessibility bus: the AT-SPI bus launched at once on the scenario's
+# private session bus, before kavrel starts (Qt registers with it at start-up).
 start_a11y() {
-  local address
-  address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
-    3>"$E2E_TMP/dbus.pid" 2>"$E2E_TMP/dbus.log" | head -n1) || fail "no session bus"
-  [ -n "$address" ] || fail "no session bus: $(cat "$E2E_TMP/dbus.log")"
-  DBUS_PID=$(head -n1 "$E2E_TMP/dbus.pid")
-  export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/a11y.log" 2>&1 &
+  A11Y_PID=$!
   local i
   for i in $(seq 50); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

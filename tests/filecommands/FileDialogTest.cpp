@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/resources/Resources.h"
 #include "case/ui/FileDialog.h"
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 #include "tests/filecommands/FileScript.h"
 
 namespace kavrel {
@@ -32,7 +33,9 @@ struct DialogRun {
 
 DialogRun RunFileDialog(int template_id, const std::string& initial = "*.tax") {
   std::string buffer = initial;
-  const int result = ExecDialog(new TFileDialog(nullptr, template_id, buffer));
+  const int result = ExecDialog(new TFileDialog(
+      nullptr, template_id, template_id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate(),
+      buffer));
   return {result, buffer};
 }
 

@@ -6,7 +6,7 @@
 
 #include "case/ui/FileDialog.h"
 #include "case/ui/InputDialog.h"
-#include "platform/Edit.h"
+#include "platform/widgets/Edit.h"
 
 namespace kavrel::test {
 

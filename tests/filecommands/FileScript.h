@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

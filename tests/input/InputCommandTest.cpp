@@ -12,8 +12,8 @@
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "case/ui/InputDialog.h"
-#include "platform/Edit.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/Edit.h"
+#include "platform/widgets/RetainedSurface.h"
 #include "tests/input/ModalScript.h"
 #include "tests/input/Typing.h"
 

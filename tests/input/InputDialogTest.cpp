@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/resources/Resources.h"
 #include "case/CaseValidation.h"
 #include "case/ui/InputDialog.h"
-#include "platform/Edit.h"
+#include "platform/widgets/Edit.h"
 #include "tests/input/ModalScript.h"
 #include "tests/input/Typing.h"
 
@@ -92,7 +93,7 @@ TEST_P(InputDialogCheckTest, OkShowsTheFirstFailingCheckOrStoresAllThree) {
     for (int i = 0; i < 3; ++i) typed[i] = input.Field(i)->Cp932Text();
     if (dialog.isVisible()) Click(input, IDCANCEL);
   };
-  const int result = ExecDialog(new TInputDialog(nullptr, tax_case));
+  const int result = ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case));
 
   if (entry.Message == nullptr) {
     EXPECT_EQ(result, IDOK);
@@ -136,7 +137,7 @@ TEST(InputDialogTest, EighthPropertyByteIsNotTyped) {
     Fill(AsInput(dialog), "1", "2", "10000000");
     Click(AsInput(dialog), IDOK);
   };
-  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, tax_case)), IDOK);
+  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_STREQ(tax_case.PropertyText, "1000000");
 }
 
@@ -157,13 +158,13 @@ TEST(InputDialogTest, OnePressShowsOneMessageAndCancelChangesNothing) {
     EXPECT_TRUE(SameBlock(tax_case, before));  // a rejected OK stores nothing
     Click(input, IDCANCEL);
   };
-  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, tax_case)), IDCANCEL);
+  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDCANCEL);
   EXPECT_TRUE(SameBlock(tax_case, before));
 }
 
 TEST(InputDialogTest, OpensWithTheCurrentTexts) {
   TaxCase tax_case = MakeCase("1", "2", "100000");
-  TInputDialog dialog(nullptr, tax_case);
+  TInputDialog dialog(nullptr, InputDataTemplate(), tax_case);
   EXPECT_EQ(dialog.Field(0)->text(), QStringLiteral("1"));
   EXPECT_EQ(dialog.Field(1)->text(), QStringLiteral("2"));
   EXPECT_EQ(dialog.Field(2)->text(), QStringLiteral("100000"));
@@ -179,7 +180,7 @@ TEST(InputDialogTest, UntouchedFieldsKeepTheirBytes) {
   TaxCase tax_case = before;
   ModalScript modal;
   modal.OnDialog = [](QDialog& dialog) { Click(AsInput(dialog), IDOK); };
-  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, tax_case)), IDOK);
+  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_TRUE(SameBlock(tax_case, before));
 }
 
@@ -196,7 +197,7 @@ TEST(InputDialogTest, EscAndCloseStoreNothing) {
       else
         dialog.close();
     };
-    EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, tax_case)), IDCANCEL);
+    EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDCANCEL);
     EXPECT_TRUE(modal.Boxes.empty());
     EXPECT_TRUE(SameBlock(tax_case, before));
   }
@@ -211,13 +212,13 @@ TEST(InputDialogTest, EnterPressesTheDefaultOk) {
     Fill(input, "1", "2", "100000");
     QTest::keyClick(input.Field(1), Qt::Key_Return);
   };
-  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, tax_case)), IDOK);
+  EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_TRUE(SameBlock(tax_case, MakeCase("1", "2", "100000")));
 }
 
 TEST(InputDialogTest, FocusStartsInTheSpouseFieldAndFollowsTabAndMnemonics) {
   TaxCase tax_case{};
-  TInputDialog dialog(nullptr, tax_case);
+  TInputDialog dialog(nullptr, InputDataTemplate(), tax_case);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   EXPECT_EQ(QApplication::focusWidget(), dialog.Field(0));
@@ -234,7 +235,7 @@ TEST(InputDialogTest, FocusStartsInTheSpouseFieldAndFollowsTabAndMnemonics) {
 
 TEST(InputDialogTest, ShowsTheTemplate) {
   TaxCase tax_case{};
-  TInputDialog dialog(nullptr, tax_case);
+  TInputDialog dialog(nullptr, InputDataTemplate(), tax_case);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("前提条件入力"));
   EXPECT_EQ(dialog.size(), QSize(384, 194));
   EXPECT_EQ(dialog.Field(0)->geometry(), QRect(240, 26, 116, 24));

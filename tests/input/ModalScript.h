@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "platform/Modal.h"
-#include "platform/QtText.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 
 namespace kavrel {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-#include "platform/MessageBox.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 namespace {

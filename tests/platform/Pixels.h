@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "platform/Gdi.h"
+#include "platform/paint/Gdi.h"
 
 namespace kavrel::test {
 

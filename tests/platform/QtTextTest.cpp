@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "platform/QtText.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "Pixels.h"
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Pixels.h"
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/QtText.h"
+#include "platform/paint/QtText.h"
 
 #include <QByteArray>
 

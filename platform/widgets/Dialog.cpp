@@ -1,4 +1,4 @@
-#include "platform/Dialog.h"
+#include "platform/widgets/Dialog.h"
 
 #include <cctype>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "platform/CellFont.h"
-#include "platform/Modal.h"
-#include "platform/QtText.h"
+#include "platform/paint/CellFont.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 

@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 
 namespace kavrel {
 

@@ -1,4 +1,4 @@
-#include "platform/RetainedSurface.h"
+#include "platform/widgets/RetainedSurface.h"
 
 #include <QPaintEvent>
 #include <QPainter>

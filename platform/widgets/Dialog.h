@@ -28,7 +28,7 @@
 #include <QDialog>
 #include <QFont>
 
-#include "platform/DialogTemplate.h"
+#include "platform/widgets/DialogTemplate.h"
 
 namespace kavrel {
 

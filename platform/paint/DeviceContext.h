@@ -22,7 +22,7 @@
 
 #include <memory>
 
-#include "platform/Gdi.h"
+#include "platform/paint/Gdi.h"
 
 class QImage;
 

@@ -1,4 +1,4 @@
-#include "platform/DeviceContext.h"
+#include "platform/paint/DeviceContext.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/CellFont.h"
+#include "platform/paint/CellFont.h"
 #include "platform/text/Cp932.h"
 
 namespace kavrel {

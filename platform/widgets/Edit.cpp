@@ -1,4 +1,4 @@
-#include "platform/Edit.h"
+#include "platform/widgets/Edit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QValidator>
 
-#include "platform/QtText.h"
+#include "platform/paint/QtText.h"
 #include "platform/text/Cp932.h"
 
 namespace kavrel {

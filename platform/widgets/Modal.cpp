@@ -1,4 +1,4 @@
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "platform/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/CellFont.h"
+#include "platform/paint/CellFont.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "platform/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/Modal.h"
-#include "platform/QtText.h"
+#include "platform/widgets/Modal.h"
+#include "platform/paint/QtText.h"
 
 namespace kavrel {
 namespace {
