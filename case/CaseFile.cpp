@@ -102,7 +102,7 @@ class TokenReader {
     current_.push_back(static_cast<char>(byte));
   }
   void EndToken() {
-    tokens_[field_] = std::move(current_);
+    tokens_[static_cast<std::size_t>(field_)] = std::move(current_);
     current_.clear();
     in_token_ = false;
     if (++field_ == kTaxCaseFields) state_ = State::Done;
@@ -174,7 +174,7 @@ CaseFileRead ReadCaseFile(const std::string& path, TaxCase& tax_case) {
   file.close();
   if (reader.Finish() == TokenReader::State::Refused) return CaseFileRead::Refused;
   for (int i = 0; i < kTaxCaseFields; ++i) {
-    const std::optional<std::string>& token = reader.Tokens()[i];
+    const std::optional<std::string>& token = reader.Tokens()[static_cast<std::size_t>(i)];
     if (!token) continue;
     char* field = TaxCaseField(tax_case, i);
     std::memcpy(field, token->data(), token->size());

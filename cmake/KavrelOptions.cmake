@@ -3,7 +3,9 @@
 # into a fused multiply-add and never allow value-changing optimisations.
 add_library(kavrel_options INTERFACE)
 target_compile_options(kavrel_options INTERFACE
-  -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+  -Wnon-virtual-dtor -Woverloaded-virtual
+  -ffp-contract=off -fno-fast-math)
 if(KAVREL_WERROR)
   target_compile_options(kavrel_options INTERFACE -Werror)
 endif()

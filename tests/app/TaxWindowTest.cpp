@@ -247,7 +247,7 @@ TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
   EXPECT_EQ(lines[0].second, U("Kavrel"));
   EXPECT_EQ(lines[1].second, U("Kavrel ver 0.2"));
   EXPECT_EQ(lines[2].second, U("[icon]"));
-  for (int i = 3; i < 6; ++i) EXPECT_FALSE(lines[i].second.isEmpty()) << i;
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_FALSE(lines[i].second.isEmpty()) << i;
   EXPECT_EQ(lines[6].second, U("[OK]"));
   EXPECT_EQ(ok_text, U("&OK"));
   EXPECT_EQ(icon.size(), QSize(32, 32));

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadableFile{"TwoTokens", "1\n3\n", "1", "3", "9999999"},
         ReadableFile{"ThreeLineFeeds", "\n\n\n", "9", "99", "9999999"},
         ReadableFile{"Empty", "", "9", "99", "9999999"}),
-    [](const testing::TestParamInfo<ReadableFile>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<ReadableFile>& file) { return std::string(file.param.Name); });
 
 struct RefusedFile {
   const char* Name;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"NulInsideAToken", "1\n2\x00\n100000\n"s},
                     RefusedFile{"NulAlone", "1\n\x00\n100000\n"s},
                     RefusedFile{"NulBeforeAnything", "\x00"s}),
-    [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<RefusedFile>& file) { return std::string(file.param.Name); });
 
 // Bytes this process has read through read() and similar calls so far.
 long long BytesReadSoFar() {

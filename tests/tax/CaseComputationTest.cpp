@@ -56,7 +56,7 @@ TEST(CaseComputation, WorkedCasesGiveTheirTextsLengthsAndOffsets) {
   for (const WorkedCase& c : kWorkedCases) {
     SCOPED_TRACE(std::string(c.Spouse) + "," + c.Children + "," + c.Property);
     const ResultSlots slots = ComputeResultSlots(c.Spouse, c.Children, c.Property);
-    for (int i = 0; i < ResultSlots::kCount; ++i) {
+    for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
       const int length = static_cast<int>(std::strlen(c.Texts[i]));
       EXPECT_STREQ(slots.ResultText[i], c.Texts[i]) << "slot " << i;
       EXPECT_EQ(slots.ResultLen[i], length) << "slot " << i;
@@ -69,19 +69,19 @@ TEST(CaseComputation, TypicalCaseAmountsBeforeRounding) {
   const CaseAmounts amounts = ComputeAmounts(1, 2, 100000);
   const double expected[] = {100000, 76500, 23500,  11750,   1412.5,
                              5875,   587.5, 2587.5, 1293.75, 1293.75};
-  for (int i = 0; i < ResultSlots::kCount; ++i) EXPECT_EQ(amounts.Value[i], expected[i]) << i;
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i) EXPECT_EQ(amounts.Value[i], expected[i]) << i;
 }
 
 TEST(CaseComputation, OffsetsOfTheTypicalCaseAndAFullWidthCase) {
   const ResultSlots typical = ComputeResultSlots("1", "2", "100000");
   const std::int16_t lengths[] = {6, 5, 5, 5, 4, 4, 3, 4, 4, 4};
   const std::int16_t offsets[] = {8, 16, 16, 16, 24, 24, 32, 24, 24, 24};
-  for (int i = 0; i < ResultSlots::kCount; ++i) {
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
     EXPECT_EQ(typical.ResultLen[i], lengths[i]) << i;
     EXPECT_EQ(typical.ResultOffset[i], offsets[i]) << i;
   }
   const ResultSlots full = ComputeResultSlots("1", "3", "9999999");
-  for (int i = 0; i < ResultSlots::kCount; ++i)
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i)
     EXPECT_EQ(full.ResultOffset[i], i == 1 ? 16 : 0) << i;
 }
 

@@ -67,7 +67,8 @@ constexpr std::int64_t kLowestRatePercent = 10;
 Binary Rate(std::int64_t percent) {
   static const auto kRates = [] {
     std::array<Binary, 101> rates{};
-    for (std::int64_t i = 0; i <= 100; ++i) rates[i] = FromDouble(NearestDouble(i, 100));
+    for (std::int64_t i = 0; i <= 100; ++i)
+      rates[static_cast<std::size_t>(i)] = FromDouble(NearestDouble(i, 100));
     return rates;
   }();
   return kRates[static_cast<std::size_t>(percent)];

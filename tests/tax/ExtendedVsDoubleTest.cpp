@@ -29,7 +29,7 @@ std::string Shown(double amount) {
 // Bit i set where the two computations show slot i differently.
 int DifferingSlots(const Amounts& a, const Amounts& b) {
   int mask = 0;
-  for (int i = 0; i < ResultSlots::kCount; ++i)
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i)
     if (std::nearbyint(a[i]) != std::nearbyint(b[i])) mask |= 1 << i;
   return mask;
 }
@@ -67,7 +67,7 @@ Amounts StraightAmounts(int s, int c, int p) {
 Amounts ProgramAmounts(int s, int c, int p) {
   const CaseAmounts amounts = ComputeAmounts(s, c, p);
   Amounts out;
-  for (int i = 0; i < ResultSlots::kCount; ++i) out[i] = amounts.Value[i];
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i) out[i] = amounts.Value[i];
   return out;
 }
 
@@ -120,7 +120,7 @@ TEST(ExtendedVsDouble, AboutOneCaseIn230DiffersAndTheProgramFollowsTheExtendedMo
         const ResultSlots slots =
             ComputeResultSlots(std::to_string(s).c_str(), std::to_string(c).c_str(), key.c_str());
         const Amounts plain = StraightAmounts(s, c, p);
-        for (int i = 0; i < ResultSlots::kCount; ++i) {
+        for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
           ASSERT_EQ(slots.ResultText[i], Shown(extended[i])) << s << "," << c << "," << p;
           ASSERT_EQ(slots.ResultText[i] == Shown(plain[i]), (differing & (1 << i)) == 0)
               << s << "," << c << "," << p << " slot " << i;
@@ -179,7 +179,7 @@ TEST(ExtendedVsDouble, FoundCasesShowTheExtendedTexts) {
     const ResultSlots slots = ComputeResultSlots(
         std::to_string(f.S).c_str(), std::to_string(f.C).c_str(), std::to_string(f.P).c_str());
     const Amounts straight = StraightAmounts(f.S, f.C, f.P);
-    for (int i = 0; i < ResultSlots::kCount; ++i) {
+    for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
       EXPECT_STREQ(slots.ResultText[i], f.Extended[i]) << "slot " << i;
       EXPECT_EQ(Shown(straight[i]), f.Straight[i]) << "slot " << i;
     }

@@ -43,7 +43,7 @@ TEST(OutOfRange, EveryTextFitsItsSlotAndFollowsTheFormulas) {
         const ResultSlots slots = ComputeResultSlots(spouse, children_text.c_str(), property);
         const auto model =
             exact::CaseAmounts(atol(spouse), children, atol(property), exact::kExtendedBits);
-        for (int i = 0; i < ResultSlots::kCount; ++i) {
+        for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
           const char* text = slots.ResultText[i];
           const int length = static_cast<int>(strnlen(text, ResultSlots::kTextSize));
           ASSERT_LT(length, ResultSlots::kTextSize) << "slot " << i;
