@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Kavrel
-# needs. Idempotent: installs only what is missing; uses sudo when not root.
+# Installs the Debian 12 packages that a purpose needs, only those missing;
+# uses sudo when not root.
+#   scripts/install-deps.sh run    building and running Kavrel (the default)
+#   scripts/install-deps.sh test   that, and the whole test suite and benchmarks
+#   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing and format checks
+# Further packages join with KAVREL_EXTRA_PACKAGES="...".
 set -euo pipefail
 
-packages=(
-  # build
-  g++ cmake make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+purpose=${1:-run}
+run=(
+  # building
+  g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  # running: the fixed-cell Japanese font, Qt's platform plugins, the serif
+  # face of the About box
+  fonts-unifont qt6-qpa-plugins fonts-dejavu-core
+)
+test=(
+  # unit tests and benchmarks
   libgtest-dev libbenchmark-dev
-  # running: the fixed-cell Japanese font, Qt's platform plugins
-  fonts-unifont qt6-qpa-plugins
-  # running: the serif face of the About box
-  fonts-dejavu-core
+  # a private session bus for every test
+  dbus
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick
   # the start-up benchmark's probe (first painted frame through XDamage)
   libx11-dev libxdamage-dev
   # end-to-end checks of what a screen reader sees
-  dbus at-spi2-core python3-pyatspi
+  at-spi2-core python3-pyatspi
   # packaging and its checks
   dpkg-dev desktop-file-utils appstream
+)
+ci=(
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
+  # the format check
+  clang-format
 )
-# Further groups join the list with KAVREL_EXTRA_PACKAGES="..."
+case "$purpose" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  ci) packages=("${run[@]}" "${test[@]}" "${ci[@]}") ;;
+  *) echo "usage: $0 [run|test|ci]" >&2; exit 2 ;;
+esac
 read -r -a extra <<< "${KAVREL_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 
