@@ -12,10 +12,10 @@
 
 #include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
+#include "platform/paint/QtText.h"
 #include "platform/widgets/Dialog.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Modal.h"
-#include "platform/paint/QtText.h"
 #include "platform/widgets/RetainedSurface.h"
 
 // The icon lives in the application library; a static library's resources

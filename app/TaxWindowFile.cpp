@@ -12,9 +12,9 @@
 #include "case/CaseFile.h"
 #include "case/ui/FileDialog.h"
 #include "case/ui/InputDialog.h"
+#include "platform/paint/QtText.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Modal.h"
-#include "platform/paint/QtText.h"
 
 namespace kavrel {
 
@@ -54,7 +54,8 @@ const DialogTemplate& TemplateOf(int template_id) {
 // Runs a file dialog on the pattern; the chosen path, or empty when cancelled.
 std::string ChooseFile(QWidget* owner, int template_id) {
   std::string path_buffer = kPattern;
-  if (ExecDialog(new TFileDialog(owner, template_id, TemplateOf(template_id), path_buffer)) != IDOK) return std::string();
+  if (ExecDialog(new TFileDialog(owner, template_id, TemplateOf(template_id), path_buffer)) != IDOK)
+    return std::string();
   return path_buffer;
 }
 

@@ -49,9 +49,8 @@ QString ResultTableAccessibleText(const ResultSlots& results) {
   const QString unit = FromCp932(L::UnitText);
   for (int row = 0; row < L::kRows; ++row) {
     const std::string_view label(L::RowLabel[row], static_cast<std::size_t>(L::LabelLen[row]));
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(ValueCount(results, row)),
-                 strnlen(results.ResultText[row], ResultSlots::kTextSize));
+    const std::size_t count = std::min(static_cast<std::size_t>(ValueCount(results, row)),
+                                       strnlen(results.ResultText[row], ResultSlots::kTextSize));
     const std::string_view value(results.ResultText[row], count);
     lines << FromCp932(label) + ' ' + FromCp932(value) + ' ' + unit;
   }

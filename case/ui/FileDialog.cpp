@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "platform/widgets/Modal.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 

@@ -88,8 +88,8 @@ const QImage& CellFont::InkedGlyph(std::string_view cp932_char, QRgb colour) {
   if (inked_.size() >= kMaxInked) inked_.clear();
   const std::string utf8 = Cp932ToUtf8(cp932_char);
   const int width = cp932_char.size() == 2 ? kWideWidth : kNarrowWidth;
-  QImage ink = GlyphMask(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), width)
-                   .copy();
+  QImage ink =
+      GlyphMask(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), width).copy();
   {
     QPainter tint(&ink);
     tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -141,8 +141,7 @@ struct DeviceContext::State {
   // One CP932 character's glyph in the text colour, within its cell.
   void Glyph(int left, int top, std::string_view cp932_char) {
     if (!Painter.isActive()) return;
-    const QImage& ink =
-        CellFont::Instance().InkedGlyph(cp932_char, ToQColor(TextColour).rgb());
+    const QImage& ink = CellFont::Instance().InkedGlyph(cp932_char, ToQColor(TextColour).rgb());
     const int x0 = Device(left), y0 = Device(top);
     Painter.drawImage(
         QRect(x0, y0, Device(left + ink.width()) - x0, Device(top + ink.height()) - y0), ink);

@@ -42,8 +42,7 @@ class Converter {
     }
     char* dst = buffer;
     std::size_t dst_left = sizeof buffer;
-    if (iconv(cd_, nullptr, nullptr, &dst, &dst_left) == static_cast<std::size_t>(-1))
-      return false;
+    if (iconv(cd_, nullptr, nullptr, &dst, &dst_left) == static_cast<std::size_t>(-1)) return false;
     out.append(buffer, static_cast<std::size_t>(dst - buffer));
     return true;
   }

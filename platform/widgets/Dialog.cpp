@@ -14,8 +14,8 @@
 #include <QPushButton>
 
 #include "platform/paint/CellFont.h"
-#include "platform/widgets/Modal.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 

@@ -6,7 +6,15 @@
 
 namespace kavrel {
 
-enum class ControlKind { Static, CentredStatic, Edit, PushButton, DefaultPushButton, Icon, ListBox };
+enum class ControlKind {
+  Static,
+  CentredStatic,
+  Edit,
+  PushButton,
+  DefaultPushButton,
+  Icon,
+  ListBox
+};
 
 struct DialogControl {
   ControlKind Kind;

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/widgets/Modal.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel {
 namespace {

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/paint/QtText.h"
 #include "platform/widgets/Dialog.h"
 #include "platform/widgets/Modal.h"
-#include "platform/paint/QtText.h"
 
 namespace kavrel {
 namespace {

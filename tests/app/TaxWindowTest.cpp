@@ -15,8 +15,8 @@
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
-#include "platform/widgets/Dialog.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Dialog.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tests/app/ModalScript.h"
 

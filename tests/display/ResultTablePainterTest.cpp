@@ -20,8 +20,7 @@ using namespace probe;
 ResultSlots TypicalCase() { return ComputeResultSlots("1", "2", "100000"); }
 
 void SetSlot(ResultSlots& results, int slot, const char* text) {
-  const std::string_view value =
-      std::string_view(text).substr(0, ResultSlots::kTextSize - 1);
+  const std::string_view value = std::string_view(text).substr(0, ResultSlots::kTextSize - 1);
   std::memcpy(results.ResultText[slot], value.data(), value.size());
   results.ResultText[slot][value.size()] = '\0';
   const int length = static_cast<int>(value.size());

@@ -11,8 +11,8 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "platform/widgets/Edit.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Edit.h"
 #include "tests/input/Typing.h"
 
 namespace kavrel {

@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "platform/widgets/Modal.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Modal.h"
 
 namespace kavrel::test {
 

@@ -69,7 +69,8 @@ TEST(CaseComputation, TypicalCaseAmountsBeforeRounding) {
   const CaseAmounts amounts = ComputeAmounts(1, 2, 100000);
   const double expected[] = {100000, 76500, 23500,  11750,   1412.5,
                              5875,   587.5, 2587.5, 1293.75, 1293.75};
-  for (std::size_t i = 0; i < ResultSlots::kCount; ++i) EXPECT_EQ(amounts.Value[i], expected[i]) << i;
+  for (std::size_t i = 0; i < ResultSlots::kCount; ++i)
+    EXPECT_EQ(amounts.Value[i], expected[i]) << i;
 }
 
 TEST(CaseComputation, OffsetsOfTheTypicalCaseAndAFullWidthCase) {
