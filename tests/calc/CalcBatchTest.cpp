@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tax/CaseComputation.h"
-#include "tests/calc/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 namespace kavrel {
 namespace {

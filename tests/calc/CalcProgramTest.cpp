@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text/Cp932.h"
-#include "tests/calc/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 namespace kavrel {
 namespace {

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "case/CaseFile.h"
-#include "tests/casefile/CaseFileFixture.h"
+#include "tests/casefile/ChildProcess.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrel {
 namespace {
@@ -98,7 +100,7 @@ void ReplaceAsAnotherInstance(const std::string& path, const std::string& bytes,
 }
 
 TEST(CaseFileFaults, AFileJustReplacedByAnotherInstance) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Access::Everyone);
   const std::string path = folder.File("case.tax");
   WriteBytes(path, kOldBytes);
 

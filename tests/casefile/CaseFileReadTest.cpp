@@ -4,30 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "case/CaseFile.h"
-#include "tests/casefile/CaseFileFixture.h"
+#include "tests/casefile/ChildProcess.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrel {
 namespace {
 
+using test::HasTexts;
 using test::MakeCase;
+using test::SameBlock;
 using test::TempFolder;
 using test::WriteBytes;
-
-void ExpectCase(const TaxCase& tax_case, const std::string& spouse, const std::string& children,
-                const std::string& property) {
-  EXPECT_EQ(tax_case.SpouseText, spouse);
-  EXPECT_EQ(tax_case.ChildrenText, children);
-  EXPECT_EQ(tax_case.PropertyText, property);
-}
-
-bool SameBlock(const TaxCase& a, const TaxCase& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct ReadableFile {
   const char* Name;
@@ -46,7 +40,7 @@ TEST_P(ReadableFileTest, ReadsTheFirstThreeTokens) {
   TaxCase tax_case = MakeCase("9", "99", "9999999");
 
   ASSERT_EQ(ReadCaseFile(path, tax_case), CaseFileRead::Read);
-  ExpectCase(tax_case, GetParam().Spouse, GetParam().Children, GetParam().Property);
+  EXPECT_TRUE(HasTexts(tax_case, GetParam().Spouse, GetParam().Children, GetParam().Property));
 }
 
 using namespace std::string_literals;
@@ -133,7 +127,7 @@ TEST(CaseFileRead, RefusesAHugeFileWithoutReadingItToItsEnd) {
   if (before < 0) GTEST_SKIP() << "/proc/self/io is not readable here";
   EXPECT_EQ(ReadCaseFile(path, tax_case), CaseFileRead::Refused);
   EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
-  ExpectCase(tax_case, "0", "0", "1");
+  EXPECT_TRUE(HasTexts(tax_case, "0", "0", "1"));
 }
 
 TEST(CaseFileRead, OnlyARegularFileOpens) {
@@ -162,11 +156,11 @@ TEST(CaseFileRead, AReadErrorIsAFileThatCannotBeOpened) {
   }
   TaxCase tax_case = MakeCase("1", "2", "3");
   EXPECT_EQ(ReadCaseFile("/proc/self/mem", tax_case), CaseFileRead::CannotOpen);
-  ExpectCase(tax_case, "1", "2", "3");
+  EXPECT_TRUE(HasTexts(tax_case, "1", "2", "3"));
 }
 
 TEST(CaseFileRead, AFileWithoutReadPermissionCannotBeOpened) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Access::Everyone);
   const std::string path = folder.File("secret.tax");
   WriteBytes(path, "1\n2\n3\n");
   ASSERT_EQ(chmod(path.c_str(), 0200), 0);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "case/CaseFile.h"
-#include "tests/casefile/CaseFileFixture.h"
+#include "tests/casefile/ChildProcess.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrel {
 namespace {
@@ -97,7 +99,8 @@ void SkipWhenNotPossible(ChildOutcome outcome) {
 }
 
 TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
-  TempFolder folder;  // writable by all: a rename over the file would succeed
+  // Writable by all: a rename over the file would succeed.
+  TempFolder folder(TempFolder::Access::Everyone);
   const std::string path = folder.File("locked.tax");
   WriteBytes(path, kOldBytes);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -112,7 +115,7 @@ TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST(CaseFileWrite, WritesInPlaceWhereOnlyTheFileIsWritable) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Access::Everyone);
   const fs::path locked_folder = folder.Path() / "locked";
   fs::create_directory(locked_folder);
   const std::string path = (locked_folder / "case.tax").string();
@@ -132,7 +135,7 @@ TEST(CaseFileWrite, WritesInPlaceWhereOnlyTheFileIsWritable) {
 }
 
 TEST(CaseFileWrite, ANewFileInAFolderWithoutWritePermissionFails) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Access::Everyone);
   const fs::path locked_folder = folder.Path() / "locked";
   fs::create_directory(locked_folder);
   fs::permissions(locked_folder,

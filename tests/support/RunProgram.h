@@ -14,7 +14,7 @@ struct ProgramResult {
 };
 
 // Runs `path` with `arguments` (without the program name); its standard input
-// reads `input`. Standard output and error go to files in a temporary folder.
+// reads `input`. Standard input, output and error are files in a temporary folder.
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                          const std::string& input = "");
 

@@ -1,54 +1,21 @@
-#include "tests/calc/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
+#include "tests/support/TempFolder.h"
+
 namespace kavrel::test {
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A folder of its own, removed with everything in it.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kavrel-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-}  // namespace
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                          const std::string& input) {
-  TemporaryFolder folder;
-  const fs::path in = folder.Path() / "in", out = folder.Path() / "out",
-                 err = folder.Path() / "err";
-  std::ofstream(in, std::ios::binary) << input;
+  const TempFolder folder;
+  const std::string in = folder.File("in"), out = folder.File("out"), err = folder.File("err");
+  WriteBytes(in, input);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -71,8 +38,8 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
 
   ProgramResult result;
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Out = ReadFile(out);
-  result.Err = ReadFile(err);
+  result.Out = ReadBytes(out);
+  result.Err = ReadBytes(err);
   return result;
 }
 

@@ -1,0 +1,23 @@
+// Cases for tests: a TaxCase from three texts, and checks of its block.
+#pragma once
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "case/TaxCase.h"
+
+namespace kavrel::test {
+
+// A zeroed case holding the three texts, each cut to the bytes its field
+// holds (1, 2 and 7), as the input dialog takes them.
+TaxCase MakeCase(std::string_view spouse, std::string_view children, std::string_view property);
+
+// Whether the two cases are the same 13 bytes.
+bool SameBlock(const TaxCase& a, const TaxCase& b);
+
+// Success when the case's three texts are these; the failure shows all three.
+testing::AssertionResult HasTexts(const TaxCase& tax_case, std::string_view spouse,
+                                  std::string_view children, std::string_view property);
+
+}  // namespace kavrel::test
