@@ -10,12 +10,12 @@
 #include "display/GraphPainter.h"
 #include "platform/paint/DeviceContext.h"
 #include "tax/CaseComputation.h"
-#include "tests/display/PixelProbe.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using namespace probe;
+using namespace test;
 
 ResultSlots WithValues(const char* property, const char* net) {
   ResultSlots results = ComputeResultSlots("1", "2", "100000");
@@ -25,7 +25,7 @@ ResultSlots WithValues(const char* property, const char* net) {
 }
 
 QImage PaintedGraph(const ResultSlots& results) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   DeviceContext dc(image);
   PaintGraph(dc, results);
   return image;
@@ -65,10 +65,10 @@ TEST(Graph, CaptionsStandInYellowUnderTheBars) {
   const ColourExtent net = ExtentOf(image, kYellow, Rect{470, 250, 591, 266});
   ASSERT_GT(property.Count, 0);
   ASSERT_GT(net.Count, 0);
-  EXPECT_GE(property.Bounds.Left, 352);
-  EXPECT_LE(property.Bounds.Right, 352 + 64);
-  EXPECT_GE(net.Bounds.Left, 480);
-  EXPECT_LE(net.Bounds.Right, 480 + 48);
+  EXPECT_GE(property.Box.left(), 352);
+  EXPECT_LT(property.Box.right(), 352 + 64);
+  EXPECT_GE(net.Box.left(), 480);
+  EXPECT_LT(net.Box.right(), 480 + 48);
 }
 
 struct BarCase {
@@ -90,13 +90,13 @@ TEST_P(GraphBars, GreenAndRedRectanglesStandOnTheAxis) {
   const ColourExtent red = ExtentOf(image, kRed);
   if (c.Bar1) {
     EXPECT_EQ(green.Count, 80 * 200);
-    EXPECT_TRUE(IsRect(green.Bounds, 345, 40, 425, 240));
+    EXPECT_EQ(green.Box, QRect(345, 40, 80, 200));
   } else {
     EXPECT_EQ(green.Count, 0);
   }
   EXPECT_EQ(red.Count, 80 * c.H);
   if (c.H > 0) {
-    EXPECT_TRUE(IsRect(red.Bounds, 465, 240 - c.H, 545, 240));
+    EXPECT_EQ(red.Box, QRect(465, 240 - c.H, 80, c.H));
   }
   // Neither bar ever reaches the axis or the frame's outline.
   EXPECT_EQ(ExtentOf(image, kYellow, Rect{300, 240, 592, 241}).Count, 292);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"-1000", "-500", false, 0}));
 
 TEST(Graph, LeavesYellowTextOpaqueBlueAndTheCallersObjectsSelected) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   DeviceContext dc(image);
   const GdiObject own_brush = DeviceContext::CreateSolidBrush(kWhite);
   const GdiObject own_pen = DeviceContext::CreatePen(PS_SOLID, 1, kWhite);
@@ -140,13 +140,13 @@ TEST(Graph, LeavesYellowTextOpaqueBlueAndTheCallersObjectsSelected) {
 }
 
 TEST(Graph, BarsAtAnotherCornerMoveWithIt) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   {
     DeviceContext dc(image);
     PaintGraphBars(dc, WithValues("100000", "1294"), 10, 20);
   }
-  EXPECT_TRUE(IsRect(ExtentOf(image, kGreen).Bounds, 55, 30, 135, 230));
-  EXPECT_TRUE(IsRect(ExtentOf(image, kRed).Bounds, 175, 227, 255, 230));
+  EXPECT_EQ(ExtentOf(image, kGreen).Box, QRect(55, 30, 80, 200));
+  EXPECT_EQ(ExtentOf(image, kRed).Box, QRect(175, 227, 80, 3));
 }
 
 TEST(RoundToLong, NearestWithHalvesAwayFromZero) {

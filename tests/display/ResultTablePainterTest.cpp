@@ -10,12 +10,12 @@
 #include "display/ResultTablePainter.h"
 #include "platform/paint/DeviceContext.h"
 #include "tax/CaseComputation.h"
-#include "tests/display/PixelProbe.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using namespace probe;
+using namespace test;
 
 ResultSlots TypicalCase() { return ComputeResultSlots("1", "2", "100000"); }
 
@@ -29,7 +29,7 @@ void SetSlot(ResultSlots& results, int slot, const char* text) {
 }
 
 QImage PaintedTable(const ResultSlots& results) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   DeviceContext dc(image);
   PaintResultTable(dc, results);
   return image;
@@ -64,10 +64,10 @@ TEST(ResultTable, RowsZeroToEightAreWhiteAndRowNineYellowOnBlue) {
     EXPECT_GT(extent.Count, 0);
     EXPECT_EQ(ExtentOf(image, other, RowBand(row)).Count, 0);
     // Label from x 40, unit up to 240 + 32.
-    EXPECT_GE(extent.Bounds.Left, 40);
-    EXPECT_LT(extent.Bounds.Left, 48);
-    EXPECT_GT(extent.Bounds.Right, 256);
-    EXPECT_LE(extent.Bounds.Right, 272);
+    EXPECT_GE(extent.Box.left(), 40);
+    EXPECT_LT(extent.Box.left(), 48);
+    EXPECT_GE(extent.Box.right(), 256);
+    EXPECT_LT(extent.Box.right(), 272);
   }
   // Between the rows, and in the double gap before row 9, only blue.
   for (int row = 0; row < 8; ++row) {
@@ -96,10 +96,10 @@ TEST(ResultTable, OneAndSevenDigitValuesBothEndBeforeX234) {
     // The value column lies between the longest label (to 152) and the unit.
     const ColourExtent value = ExtentOf(image, c.Colour, Rect{152, y, 240, y + 16});
     ASSERT_GT(value.Count, 0);
-    EXPECT_GE(value.Bounds.Left, c.FirstCell);
-    EXPECT_LT(value.Bounds.Left, c.FirstCell + 8);
-    EXPECT_GT(value.Bounds.Right, 226);
-    EXPECT_LE(value.Bounds.Right, 234);
+    EXPECT_GE(value.Box.left(), c.FirstCell);
+    EXPECT_LT(value.Box.left(), c.FirstCell + 8);
+    EXPECT_GE(value.Box.right(), 226);
+    EXPECT_LT(value.Box.right(), 234);
   }
 }
 
@@ -111,7 +111,7 @@ TEST(ResultTable, RowsFourAndSixCarryTheSameLabel) {
 }
 
 TEST(ResultTable, LeavesOpaqueBlueBackgroundBlackTextAndNoObjectBehind) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   DeviceContext dc(image);
   const GdiObject brush = dc.SelectedBrush();
   const GdiObject pen = dc.SelectedPen();
@@ -129,7 +129,7 @@ TEST(ResultTable, LeavesOpaqueBlueBackgroundBlackTextAndNoObjectBehind) {
 }
 
 TEST(ResultTable, ShorterValueReplacesALongerOneWithoutLeftovers) {
-  QImage image = WhiteImage();
+  QImage image = FilledImage(kWhite);
   {
     DeviceContext dc(image);
     ResultSlots results = TypicalCase();
@@ -148,8 +148,8 @@ TEST(ResultTable, OutOfRangeTextsStayInTheirColumnAndSlot) {
   const int y = ResultLayout::RowY[2];
   const ColourExtent value = ExtentOf(image, kWhite, Rect{152, y, 240, y + 16});
   ASSERT_GT(value.Count, 0);
-  EXPECT_GE(value.Bounds.Left, 162);
-  EXPECT_LE(value.Bounds.Right, 234);
+  EXPECT_GE(value.Box.left(), 162);
+  EXPECT_LT(value.Box.right(), 234);
   EXPECT_TRUE(OnlyColours(image, RowBand(3), kBlue, kWhite));
 }
 

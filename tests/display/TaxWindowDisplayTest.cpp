@@ -2,8 +2,6 @@
 // from the drawing area's retained image.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <QImage>
 
 #include "app/TaxWindow.h"
@@ -12,12 +10,13 @@
 #include "display/ResultTablePainter.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
-#include "tests/display/PixelProbe.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using namespace probe;
+using namespace test;
 
 constexpr Rect kTableArea{20, 30, 292, 286};
 constexpr Rect kGraphArea{300, 30, 592, 286};
@@ -27,9 +26,7 @@ class WindowDisplay : public ::testing::Test {
   WindowDisplay() : window_(nullptr, "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a") {}  // 相続税額
 
   void Enter(const char* spouse, const char* children, const char* property) {
-    std::strcpy(window_.TaxCase.SpouseText, spouse);
-    std::strcpy(window_.TaxCase.ChildrenText, children);
-    std::strcpy(window_.TaxCase.PropertyText, property);
+    window_.TaxCase = MakeCase(spouse, children, property);
   }
   const QImage& Image() const { return window_.DrawingArea().Image(); }
   QImage Area(const Rect& r) const {
@@ -37,14 +34,11 @@ class WindowDisplay : public ::testing::Test {
   }
   int WhiteIn(const Rect& r) const { return ExtentOf(Image(), kWhite, r).Count; }
   static int Size(const Rect& r) { return (r.Right - r.Left) * (r.Bottom - r.Top); }
-  int RedHeight() const {
-    const ColourExtent red = ExtentOf(Image(), kRed);
-    return red.Count == 0 ? 0 : red.Bounds.Bottom - red.Bounds.Top;
-  }
+  int RedHeight() const { return ExtentOf(Image(), kRed).Box.height(); }
 
   // The table or the graph of a case as the painters alone draw it.
   static QImage Expected(const ResultSlots& results, bool graph, const Rect& r) {
-    QImage image = WhiteImage();
+    QImage image = FilledImage(kWhite);
     {
       DeviceContext dc(image);
       if (graph)

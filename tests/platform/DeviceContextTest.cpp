@@ -2,15 +2,15 @@
 // accounting of brushes and pens.
 #include <gtest/gtest.h>
 
-#include "Pixels.h"
 #include "platform/paint/DeviceContext.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using test::GreyImage;
-using test::InkOf;
-using test::InkOtherThan;
+using test::ExtentOf;
+using test::ExtentOtherThan;
+using test::FilledImage;
 using test::kBlack;
 using test::kBlue;
 using test::kGrey;
@@ -21,7 +21,7 @@ using test::kYellow;
 // Paints with `paint` into a fresh grey image and returns it.
 template <typename Paint>
 QImage Painted(Paint paint, int width = 40, int height = 30, qreal ratio = 1) {
-  QImage image = GreyImage(width, height, ratio);
+  QImage image = FilledImage(kGrey, width, height, ratio);
   DeviceContext dc(image);
   paint(dc);
   return image;
@@ -40,10 +40,10 @@ TEST(DeviceContextFill, IncludesLeftAndTopExcludesRightAndBottom) {
   WithBrush(kRed, [&](GdiObject brush) {
     image = Painted([&](DeviceContext& dc) { dc.FillRect(Rect{5, 6, 15, 12}, brush); });
   });
-  const test::Ink red = InkOf(image, kRed);
+  const test::ColourExtent red = ExtentOf(image, kRed);
   EXPECT_EQ(red.Box, QRect(QPoint(5, 6), QPoint(14, 11)));
   EXPECT_EQ(red.Count, 10 * 6);
-  EXPECT_EQ(InkOtherThan(image, kGrey).Count, red.Count);
+  EXPECT_EQ(ExtentOtherThan(image, kGrey).Count, red.Count);
 }
 
 TEST(DeviceContextFill, EmptyOrInvertedRectanglesAndForeignHandlesFillNothing) {
@@ -55,7 +55,7 @@ TEST(DeviceContextFill, EmptyOrInvertedRectanglesAndForeignHandlesFillNothing) {
       dc.FillRect(Rect{0, 0, 10, 10}, 0);
       dc.FillRect(Rect{0, 0, 10, 10}, dc.SelectedPen());
     });
-    EXPECT_EQ(InkOtherThan(image, kGrey).Count, 0);
+    EXPECT_EQ(ExtentOtherThan(image, kGrey).Count, 0);
   });
 }
 
@@ -64,7 +64,7 @@ TEST(DeviceContextFill, ClipsToTheImage) {
     const QImage image = Painted([&](DeviceContext& dc) {
       dc.FillRect(Rect{-5, -5, 3, 100}, brush);
     });
-    EXPECT_EQ(InkOf(image, kRed).Box, QRect(0, 0, 3, 30));
+    EXPECT_EQ(ExtentOf(image, kRed).Box, QRect(0, 0, 3, 30));
   });
 }
 
@@ -78,21 +78,21 @@ TEST(DeviceContextRectangle, OutlineWithThePenInsideTheExtentInteriorWithTheBrus
     dc.SelectObject(old_brush);
     dc.SelectObject(old_pen);
   });
-  const test::Ink yellow = InkOf(image, kYellow);
-  const test::Ink blue = InkOf(image, kBlue);
+  const test::ColourExtent yellow = ExtentOf(image, kYellow);
+  const test::ColourExtent blue = ExtentOf(image, kBlue);
   EXPECT_EQ(yellow.Box, QRect(4, 3, 20, 10));
   EXPECT_EQ(yellow.Count, 2 * 20 + 2 * 10 - 4);
   EXPECT_EQ(blue.Box, QRect(5, 4, 18, 8));
   EXPECT_EQ(blue.Count, 18 * 8);
-  EXPECT_EQ(InkOtherThan(image, kGrey).Count, 20 * 10);
+  EXPECT_EQ(ExtentOtherThan(image, kGrey).Count, 20 * 10);
   EXPECT_TRUE(DeviceContext::DeleteObject(brush));
   EXPECT_TRUE(DeviceContext::DeleteObject(pen));
 }
 
 TEST(DeviceContextRectangle, StockObjectsAndTheNullPen) {
   const QImage stock = Painted([](DeviceContext& dc) { dc.Rectangle(2, 2, 6, 6); });
-  EXPECT_EQ(InkOf(stock, kBlack).Count, 12);
-  EXPECT_EQ(InkOf(stock, kWhite).Box, QRect(3, 3, 2, 2));
+  EXPECT_EQ(ExtentOf(stock, kBlack).Count, 12);
+  EXPECT_EQ(ExtentOf(stock, kWhite).Box, QRect(3, 3, 2, 2));
 
   const GdiObject pen = DeviceContext::CreatePen(PS_NULL, 1, kYellow);
   const QImage null_pen = Painted([&](DeviceContext& dc) {
@@ -100,8 +100,8 @@ TEST(DeviceContextRectangle, StockObjectsAndTheNullPen) {
     dc.Rectangle(2, 2, 6, 6);
     dc.SelectObject(old);
   });
-  EXPECT_EQ(InkOf(null_pen, kYellow).Count, 0);
-  EXPECT_EQ(InkOf(null_pen, kWhite).Box, QRect(2, 2, 4, 4));
+  EXPECT_EQ(ExtentOf(null_pen, kYellow).Count, 0);
+  EXPECT_EQ(ExtentOf(null_pen, kWhite).Box, QRect(2, 2, 4, 4));
   EXPECT_TRUE(DeviceContext::DeleteObject(pen));
 }
 
@@ -124,7 +124,7 @@ TEST(DeviceContextLine, ExcludesTheEndPointInEveryDirection) {
       dc.MoveTo(c.From.x(), c.From.y());
       dc.LineTo(c.To.x(), c.To.y());
     });
-    const test::Ink ink = InkOf(image, kBlack);
+    const test::ColourExtent ink = ExtentOf(image, kBlack);
     EXPECT_EQ(ink.Box, c.Box) << c.From.x() << "," << c.From.y();
     EXPECT_EQ(ink.Count, c.Count) << c.From.x() << "," << c.From.y();
   }
@@ -140,7 +140,7 @@ TEST(DeviceContextLine, ContinuesFromTheEndAndANullPenOnlyMoves) {
     dc.LineTo(10, 8);  // from (10, 1): the pen moved without drawing
     dc.LineTo(3, 8);
   });
-  const test::Ink black = InkOf(image, kBlack);
+  const test::ColourExtent black = ExtentOf(image, kBlack);
   EXPECT_EQ(black.Count, 7 + 7);
   EXPECT_EQ(black.Box, QRect(QPoint(4, 1), QPoint(10, 8)));
   EXPECT_EQ(test::PixelAt(image, 10, 1), kBlack);
@@ -162,16 +162,16 @@ TEST(DeviceContextRatio, FiguresAtTwiceTheResolutionStayExact) {
       },
       40, 30, 2);
   ASSERT_EQ(image.size(), QSize(80, 60));
-  EXPECT_EQ(InkOf(image, kRed).Box, QRect(10, 12, 20, 12));
-  EXPECT_EQ(InkOf(image, kRed).Count, 20 * 12);
-  EXPECT_EQ(InkOf(image, kYellow).Box, QRect(2, 40, 58, 2));
-  EXPECT_EQ(InkOf(image, kYellow).Count, 58 * 2);
+  EXPECT_EQ(ExtentOf(image, kRed).Box, QRect(10, 12, 20, 12));
+  EXPECT_EQ(ExtentOf(image, kRed).Count, 20 * 12);
+  EXPECT_EQ(ExtentOf(image, kYellow).Box, QRect(2, 40, 58, 2));
+  EXPECT_EQ(ExtentOf(image, kYellow).Count, 58 * 2);
   EXPECT_TRUE(DeviceContext::DeleteObject(brush));
   EXPECT_TRUE(DeviceContext::DeleteObject(pen));
 }
 
 TEST(DeviceContextState, StartsAsGdiAndSettersReturnThePreviousValue) {
-  QImage image = GreyImage(4, 4);
+  QImage image = FilledImage(kGrey, 4, 4);
   DeviceContext dc(image);
   EXPECT_EQ(dc.GetBkMode(), OPAQUE);
   EXPECT_EQ(dc.GetBkColor(), kWhite);
@@ -196,7 +196,7 @@ TEST(DeviceContextObjects, SelectedObjectsCannotBeDeletedAndNothingIsLeftAlive) 
   EXPECT_NE(brush, pen);
   EXPECT_EQ(DeviceContext::LiveObjectCount(), start + 2);
   {
-    QImage image = GreyImage(4, 4);
+    QImage image = FilledImage(kGrey, 4, 4);
     DeviceContext dc(image);
     const GdiObject stock_brush = dc.SelectedBrush();
     const GdiObject stock_pen = dc.SelectedPen();
@@ -228,14 +228,14 @@ TEST(DeviceContextObjects, ADeletedBrushNoLongerSelectsOrPaints) {
     EXPECT_EQ(dc.SelectObject(brush), 0u);
     dc.FillRect(Rect{0, 0, 10, 10}, brush);
   });
-  EXPECT_EQ(InkOf(image, kRed).Count, 0);
+  EXPECT_EQ(ExtentOf(image, kRed).Count, 0);
 }
 
 TEST(DeviceContextObjects, AnObjectLeftSelectedIsFreedWithItsContext) {
   const int start = DeviceContext::LiveObjectCount();
   const GdiObject pen = DeviceContext::CreatePen(PS_SOLID, 1, kRed);
   {
-    QImage image = GreyImage(4, 4);
+    QImage image = FilledImage(kGrey, 4, 4);
     DeviceContext dc(image);
     dc.SelectObject(pen);
     EXPECT_FALSE(DeviceContext::DeleteObject(pen));

@@ -10,14 +10,14 @@
 
 #include <functional>
 
-#include "Pixels.h"
 #include "platform/widgets/RetainedSurface.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using test::InkOf;
-using test::InkOtherThan;
+using test::ExtentOf;
+using test::ExtentOtherThan;
 using test::kRed;
 using test::kWhite;
 
@@ -53,7 +53,7 @@ TEST(RetainedSurface, AFixedSizeImageClearedToTheWindowColour) {
   EXPECT_TRUE(surface.testAttribute(Qt::WA_OpaquePaintEvent));
   const QImage& image = surface.Image();
   EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(610, 326));
-  EXPECT_EQ(InkOtherThan(image, kWhite).Count, 0);
+  EXPECT_EQ(ExtentOtherThan(image, kWhite).Count, 0);
 }
 
 TEST(RetainedSurface, PaintingThroughGetDcIsShownAfterReleaseDc) {
@@ -67,13 +67,13 @@ TEST(RetainedSurface, PaintingThroughGetDcIsShownAfterReleaseDc) {
   std::unique_ptr<DeviceContext> dc = surface.GetDC();
   FillRed(*dc, Rect{10, 5, 30, 15});
   surface.ReleaseDC(std::move(dc));
-  EXPECT_EQ(InkOf(surface.Image(), kRed).Box, QRect(10, 5, 20, 10));
+  EXPECT_EQ(ExtentOf(surface.Image(), kRed).Box, QRect(10, 5, 20, 10));
   EXPECT_TRUE(WaitFor([&] { return counter.Paints > 0; }));
 
   // What is shown is the image.
   const QImage shown = surface.grab().toImage();
-  EXPECT_EQ(InkOf(shown, kRed).Box, QRect(10, 5, 20, 10));
-  EXPECT_EQ(InkOf(shown, kRed).Count, 20 * 10);
+  EXPECT_EQ(ExtentOf(shown, kRed).Box, QRect(10, 5, 20, 10));
+  EXPECT_EQ(ExtentOf(shown, kRed).Count, 20 * 10);
 }
 
 TEST(RetainedSurface, RepaintClearsToTheWindowColourBeforeThePainter) {
@@ -93,8 +93,8 @@ TEST(RetainedSurface, RepaintClearsToTheWindowColourBeforeThePainter) {
   });
   EXPECT_EQ(calls, 1);
   const QImage& image = surface.Image();
-  EXPECT_EQ(InkOf(image, kRed).Box, QRect(1, 2, 3, 4));
-  EXPECT_EQ(InkOf(image, Rgb{0, 128, 0}).Count, 60 * 40 - 3 * 4);
+  EXPECT_EQ(ExtentOf(image, kRed).Box, QRect(1, 2, 3, 4));
+  EXPECT_EQ(ExtentOf(image, Rgb{0, 128, 0}).Count, 60 * 40 - 3 * 4);
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "Pixels.h"
 #include "platform/paint/DeviceContext.h"
+#include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel {
 namespace {
 
-using test::GreyImage;
-using test::InkOf;
-using test::InkOtherThan;
+using test::ExtentOf;
+using test::ExtentOtherThan;
+using test::FilledImage;
 using test::kBlue;
 using test::kGrey;
 using test::kWhite;
@@ -23,7 +23,7 @@ constexpr const char kThousandYen[] = "\x90\xe7\x89\x7e";                   // �
 
 // Draws `text` at (x, y) white on blue in the given mode into a grey image.
 QImage Text(const std::string& text, int mode = OPAQUE, int x = 10, int y = 4, qreal ratio = 1) {
-  QImage image = GreyImage(120, 24, ratio);
+  QImage image = FilledImage(kGrey, 120, 24, ratio);
   DeviceContext dc(image);
   dc.SetBkMode(mode);
   dc.SetBkColor(kBlue);
@@ -48,11 +48,11 @@ TEST(TextOut, OpaqueCellsHaveFixedWidthsAndHoldOnlyBackgroundAndGlyph) {
   };
   for (const Case& c : cases) {
     const QImage image = Text(c.Text);
-    const test::Ink painted = InkOtherThan(image, kGrey);
+    const test::ColourExtent painted = ExtentOtherThan(image, kGrey);
     EXPECT_EQ(painted.Box, QRect(10, 4, c.Width, 16)) << c.Text;
     EXPECT_EQ(painted.Count, c.Width * 16) << c.Text;
-    const int blue = InkOf(image, kBlue).Count;
-    const int white = InkOf(image, kWhite).Count;
+    const int blue = ExtentOf(image, kBlue).Count;
+    const int white = ExtentOf(image, kWhite).Count;
     EXPECT_EQ(blue + white, c.Width * 16) << c.Text << ": only background and text colour";
     EXPECT_GT(white, c.Width) << c.Text << ": the glyphs have ink";
     EXPECT_GT(blue, white) << c.Text;
@@ -60,22 +60,22 @@ TEST(TextOut, OpaqueCellsHaveFixedWidthsAndHoldOnlyBackgroundAndGlyph) {
 }
 
 TEST(TextOut, TheCountLimitsTheBytesDrawn) {
-  QImage image = GreyImage(120, 24);
+  QImage image = FilledImage(kGrey, 120, 24);
   DeviceContext dc(image);
   dc.TextOut(0, 0, "1234567", 3);
   dc.TextOut(0, 0, "ignored", 0);
   dc.TextOut(0, 0, nullptr, 5);
-  EXPECT_EQ(InkOtherThan(image, kGrey).Box, QRect(0, 0, 24, 16));
+  EXPECT_EQ(ExtentOtherThan(image, kGrey).Box, QRect(0, 0, 24, 16));
 }
 
 TEST(TextOut, TransparentModeKeepsTheBackgroundAndInkStaysInTheCells) {
   const std::string text = std::string("Agj") + kTaxablePrice;
   const QImage image = Text(text, TRANSPARENT);
-  EXPECT_EQ(InkOf(image, kBlue).Count, 0);
-  const test::Ink white = InkOf(image, kWhite);
+  EXPECT_EQ(ExtentOf(image, kBlue).Count, 0);
+  const test::ColourExtent white = ExtentOf(image, kWhite);
   EXPECT_GT(white.Count, 40);
   EXPECT_TRUE(QRect(10, 4, 3 * 8 + 64, 16).contains(white.Box));
-  EXPECT_EQ(InkOtherThan(image, kGrey).Count, white.Count);
+  EXPECT_EQ(ExtentOtherThan(image, kGrey).Count, white.Count);
 }
 
 TEST(TextOut, EachCharacterHasItsOwnGlyphAndASpaceHasNone) {
@@ -84,35 +84,35 @@ TEST(TextOut, EachCharacterHasItsOwnGlyphAndASpaceHasNone) {
   EXPECT_NE(one, seven);
   EXPECT_EQ(Text("1 1").copy(10, 4, 8, 16), one.copy(10, 4, 8, 16));
   EXPECT_EQ(Text("1 1").copy(26, 4, 8, 16), one.copy(10, 4, 8, 16));
-  EXPECT_EQ(InkOf(Text(" "), kWhite).Count, 0);
-  EXPECT_EQ(InkOf(Text("\t"), kWhite).Count, 0);
+  EXPECT_EQ(ExtentOf(Text(" "), kWhite).Count, 0);
+  EXPECT_EQ(ExtentOf(Text("\t"), kWhite).Count, 0);
 }
 
 TEST(TextOut, GlyphsSitOnTheBaselineOfTheirCells) {
   // Cells at (10, 4): a digit stands on the baseline with room above it, a
   // descender goes below it, a double-byte glyph spans its wide cell.
-  const QRect digit = InkOf(Text("1", TRANSPARENT), kWhite).Box.translated(-10, -4);
+  const QRect digit = ExtentOf(Text("1", TRANSPARENT), kWhite).Box.translated(-10, -4);
   EXPECT_GE(digit.top(), 1);
   EXPECT_GE(digit.bottom(), 11);
   EXPECT_LE(digit.bottom(), 13);
-  const QRect descender = InkOf(Text("g", TRANSPARENT), kWhite).Box.translated(-10, -4);
+  const QRect descender = ExtentOf(Text("g", TRANSPARENT), kWhite).Box.translated(-10, -4);
   EXPECT_GT(descender.bottom(), digit.bottom());
-  const QRect wide = InkOf(Text("\x90\xe7", TRANSPARENT), kWhite).Box.translated(-10, -4);  // 千
+  const QRect wide = ExtentOf(Text("\x90\xe7", TRANSPARENT), kWhite).Box.translated(-10, -4);  // 千
   EXPECT_GE(wide.width(), 12);
   EXPECT_LE(wide.right(), 15);
 }
 
 TEST(TextOut, TheTextColourIsTheOneSetAtTheCall) {
-  QImage image = GreyImage(40, 20);
+  QImage image = FilledImage(kGrey, 40, 20);
   DeviceContext dc(image);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(kYellow);
   dc.TextOut(0, 0, "8", 1);
   dc.SetTextColor(kWhite);
   dc.TextOut(8, 0, "8", 1);
-  EXPECT_TRUE(QRect(0, 0, 8, 16).contains(InkOf(image, kYellow).Box));
-  EXPECT_TRUE(QRect(8, 0, 8, 16).contains(InkOf(image, kWhite).Box));
-  EXPECT_EQ(InkOf(image, kYellow).Count, InkOf(image, kWhite).Count);
+  EXPECT_TRUE(QRect(0, 0, 8, 16).contains(ExtentOf(image, kYellow).Box));
+  EXPECT_TRUE(QRect(8, 0, 8, 16).contains(ExtentOf(image, kWhite).Box));
+  EXPECT_EQ(ExtentOf(image, kYellow).Count, ExtentOf(image, kWhite).Count);
 }
 
 TEST(TextOut, TwiceTheDevicePixelRatioGivesTheSameTextEnlarged) {
