@@ -9,12 +9,12 @@
 
 #include "app/TaxApp.h"
 #include "app/TaxWindow.h"
-#include "tests/app/ModalScript.h"
+#include "tests/support/qt/ModalScript.h"
 
 namespace kavrel {
 namespace {
 
-using testing::ModalScript;
+using test::ModalScript;
 
 class TaxAppTest : public ::testing::Test {
  protected:
@@ -64,7 +64,7 @@ TEST_F(TaxAppTest, SessionEndAsksWhileDirtyAndIsCancelledWithoutYes) {
   };
   for (const SessionCase& c : cases) {
     ModalScript modal;
-    modal.box_answer = c.Answer;
+    modal.BoxAnswer = c.Answer;
     app_.InitMainWindow();
     TTaxWindow& window = *app_.MainWindow();
     window.show();
@@ -76,14 +76,14 @@ TEST_F(TaxAppTest, SessionEndAsksWhileDirtyAndIsCancelledWithoutYes) {
     });
     EXPECT_EQ(ends, c.Ends) << c.Name;
     EXPECT_EQ(interaction_asked, c.Dirty == 1) << c.Name;
-    EXPECT_EQ(modal.boxes.size(), c.Boxes) << c.Name;
+    EXPECT_EQ(modal.Boxes.size(), c.Boxes) << c.Name;
     EXPECT_TRUE(window.isVisible()) << c.Name;
     EXPECT_EQ(window.IsDirty, c.Dirty) << c.Name;
     if (c.Ends) {
       // The session's close follows without a second question.
-      modal.boxes.clear();
+      modal.Boxes.clear();
       EXPECT_TRUE(window.close()) << c.Name;
-      EXPECT_TRUE(modal.boxes.empty()) << c.Name;
+      EXPECT_TRUE(modal.Boxes.empty()) << c.Name;
     }
   }
 }

@@ -2,7 +2,6 @@
 // protocol, the repaint list and the About box.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,38 +17,37 @@
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Dialog.h"
 #include "platform/widgets/RetainedSurface.h"
-#include "tests/app/ModalScript.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/PixelProbe.h"
+#include "tests/support/qt/QtStrings.h"
 
 namespace kavrel {
 namespace {
 
-using testing::ModalScript;
+using test::kBlack;
+using test::kWhite;
+using test::LogicalPixelAt;
+using test::MakeCase;
+using test::ModalScript;
+using test::SameBlock;
+using test::U;
 
 constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-bool TaxCaseIsEmpty(const TaxCase& tax_case) {
-  const TaxCase empty{};
-  return std::memcmp(&tax_case, &empty, sizeof empty) == 0;
-}
-
+// Preconditions entered but not saved.
 void Enter(TTaxWindow& window, const char* spouse, const char* children, const char* property) {
-  std::strcpy(window.TaxCase.SpouseText, spouse);
-  std::strcpy(window.TaxCase.ChildrenText, children);
-  std::strcpy(window.TaxCase.PropertyText, property);
+  window.TaxCase = MakeCase(spouse, children, property);
   window.IsDirty = 1;
 }
 
-QRgb PixelAt(const TTaxWindow& window, int x, int y) {
-  const QImage& image = window.DrawingArea().Image();
-  const qreal ratio = image.devicePixelRatio();
-  return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+Rgb PixelAt(const TTaxWindow& window, int x, int y) {
+  return LogicalPixelAt(window.DrawingArea().Image(), x, y);
 }
 
 void FillBlack(TTaxWindow& window) {
   auto dc = window.GetDC();
-  const GdiObject brush = DeviceContext::CreateSolidBrush(Rgb{0, 0, 0});
+  const GdiObject brush = DeviceContext::CreateSolidBrush(kBlack);
   dc->FillRect(Rect{0, 0, 20, 20}, brush);
   DeviceContext::DeleteObject(brush);
   window.ReleaseDC(std::move(dc));
@@ -61,7 +59,7 @@ TEST(TaxWindowTest, ConstructionSetsTheFieldsAndTheUntitledCaption) {
   EXPECT_EQ(window.IsNewFile, 1);
   EXPECT_EQ(window.IsDirty, 0);
   EXPECT_EQ(window.NoResult, 1);
-  EXPECT_TRUE(TaxCaseIsEmpty(window.TaxCase));
+  EXPECT_TRUE(SameBlock(window.TaxCase, TaxCase{}));
   EXPECT_EQ(window.windowTitle(), U("相続税額: [無題]"));
   EXPECT_EQ(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
@@ -145,15 +143,16 @@ TEST(TaxWindowTest, DispatchByNumberReachesTheHandlers) {
   EXPECT_EQ(window.NoResult, 0);
   EXPECT_STREQ(window.ResultSlots.ResultText[1], "48000");  // the deduction of an empty case
 
+  modal.Cancel();
   EXPECT_TRUE(window.Dispatch(CM_ABOUT));
-  ASSERT_EQ(modal.dialogs.size(), 1u);
-  EXPECT_EQ(modal.dialogs[0], U("Kavrelについて"));
+  ASSERT_EQ(modal.Dialogs.size(), 1u);
+  EXPECT_EQ(modal.Dialogs[0], U("Kavrelについて"));
 
   window.show();
   Enter(window, "1", "2", "100000");
-  modal.box_answer = IDNO;
+  modal.BoxAnswer = IDNO;
   EXPECT_TRUE(window.Dispatch(CM_EXIT));
-  EXPECT_EQ(modal.boxes.size(), 1u);
+  EXPECT_EQ(modal.Boxes.size(), 1u);
   EXPECT_TRUE(window.isVisible());
 }
 
@@ -173,7 +172,7 @@ TEST(TaxWindowTest, CloseAsksOnlyWhileDirtyAndClosesOnlyOnYes) {
   };
   for (const CloseCase& c : cases) {
     ModalScript modal;
-    modal.box_answer = c.Answer;
+    modal.BoxAnswer = c.Answer;
     TTaxWindow window(nullptr, kTitle);
     window.show();
     if (c.Dirty) Enter(window, "1", "2", "100000");
@@ -181,15 +180,15 @@ TEST(TaxWindowTest, CloseAsksOnlyWhileDirtyAndClosesOnlyOnYes) {
 
     EXPECT_EQ(window.close(), c.Closes) << c.Name;
     EXPECT_EQ(window.isVisible(), !c.Closes) << c.Name;
-    ASSERT_EQ(modal.boxes.size(), c.Dirty ? 1u : 0u) << c.Name;
+    ASSERT_EQ(modal.Boxes.size(), c.Dirty ? 1u : 0u) << c.Name;
     if (c.Dirty) {
-      EXPECT_EQ(modal.boxes[0].Text, U("終了してよろしいですか？")) << c.Name;
-      EXPECT_EQ(modal.boxes[0].Caption, U("前提条件が変更されています")) << c.Name;
-      EXPECT_EQ(modal.boxes[0].Icon, QMessageBox::Question) << c.Name;
-      EXPECT_EQ(modal.boxes[0].DefaultButton, U("はい(&Y)")) << c.Name;
+      EXPECT_EQ(modal.Boxes[0].Text, U("終了してよろしいですか？")) << c.Name;
+      EXPECT_EQ(modal.Boxes[0].Caption, U("前提条件が変更されています")) << c.Name;
+      EXPECT_EQ(modal.Boxes[0].Icon, QMessageBox::Question) << c.Name;
+      EXPECT_EQ(modal.Boxes[0].DefaultButton, U("はい(&Y)")) << c.Name;
     }
     EXPECT_EQ(window.IsDirty, c.Dirty) << c.Name;
-    EXPECT_EQ(std::memcmp(&before, &window.TaxCase, sizeof before), 0) << c.Name;
+    EXPECT_TRUE(SameBlock(before, window.TaxCase)) << c.Name;
   }
 }
 
@@ -197,27 +196,27 @@ TEST(TaxWindowTest, OnlyTheRepaintListRepaints) {
   TTaxWindow window(nullptr, kTitle);
   FillBlack(window);
   window.show();  // the first show repaints: cleared to the window colour
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(PixelAt(window, 5, 5), kWhite);
 
   FillBlack(window);
   window.DrawingArea().repaint();  // an ordinary paint shows the image as it is
   window.update();
   QApplication::processEvents();
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(PixelAt(window, 5, 5), kBlack);
 
   window.setWindowState(Qt::WindowMaximized);  // maximize repaints
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(PixelAt(window, 5, 5), kWhite);
 
   FillBlack(window);
   window.setWindowState(Qt::WindowMinimized);  // minimizing does not
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(PixelAt(window, 5, 5), kBlack);
   window.setWindowState(Qt::WindowNoState);  // restoring does
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(PixelAt(window, 5, 5), kWhite);
 
   FillBlack(window);
   QEvent theme(QEvent::ThemeChange);
   QApplication::sendEvent(&window, &theme);
-  EXPECT_EQ(PixelAt(window, 5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(PixelAt(window, 5, 5), kWhite);
 }
 
 TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
@@ -225,7 +224,7 @@ TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
   std::vector<std::pair<int, QString>> lines;  // y, text of each label
   QPixmap icon;
   QString ok_text;
-  modal.on_dialog = [&](QDialog& dialog) {
+  modal.Step([&](QDialog& dialog) {
     auto& about = dynamic_cast<TDialog&>(dialog);
     about.Build();
     for (QLabel* label : about.findChildren<QLabel*>()) {
@@ -236,12 +235,13 @@ TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
     lines.emplace_back(about.Control(IDOK)->y(), U("[OK]"));
     EXPECT_EQ(about.font().styleHint(), QFont::Serif);
     EXPECT_EQ(about.font().pointSize(), 10);
-  };
+    about.accept();
+  });
   TTaxWindow window(nullptr, kTitle);
   window.CmAbout();
 
-  ASSERT_EQ(modal.dialogs.size(), 1u);
-  EXPECT_EQ(modal.dialogs[0], U("Kavrelについて"));
+  ASSERT_EQ(modal.Dialogs.size(), 1u);
+  EXPECT_EQ(modal.Dialogs[0], U("Kavrelについて"));
   std::sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0].second, U("Kavrel"));

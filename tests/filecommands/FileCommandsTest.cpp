@@ -1,24 +1,29 @@
 // The File commands of the main window through the modal seam: every outcome
 // of New, Open, Save and Save As, the messages and the captions.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
-#include "tests/filecommands/FileScript.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/QtStrings.h"
 
 namespace kavrel {
 namespace {
 
-using test::FileScript;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace fs = std::filesystem;
+using test::HasTexts;
+using test::ModalScript;
+using test::ReadBytes;
+using test::TempFolder;
+using test::U;
+using test::WriteBytes;
 
 const QString kUntitled = U("相続税額: [無題]");
 
@@ -27,22 +32,10 @@ class FileCommands : public testing::Test {
   // "相続税額" as CP932.
   FileCommands() : window_(nullptr, "\x91\x8A\x91\xB1\x90\xC5\x8A\x7A") {}
 
-  std::string Path(const char* name) const { return folder_.filePath(U(name)).toStdString(); }
-
-  static void WriteFile(const std::string& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-  static QByteArray ReadFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
+  std::string Path(const char* name) const { return folder_.File(name); }
 
   void ExpectCase(const char* spouse, const char* children, const char* property) {
-    EXPECT_STREQ(window_.TaxCase.SpouseText, spouse);
-    EXPECT_STREQ(window_.TaxCase.ChildrenText, children);
-    EXPECT_STREQ(window_.TaxCase.PropertyText, property);
+    EXPECT_TRUE(HasTexts(window_.TaxCase, spouse, children, property));
   }
   void ExpectState(const std::string& file_name, int is_new_file, int is_dirty,
                    const QString& caption) {
@@ -55,8 +48,8 @@ class FileCommands : public testing::Test {
   // A case read from a file: 0 / 3 / 5000, FileName and caption of opened.tax.
   std::string OpenSample() {
     const std::string path = Path("opened.tax");
-    WriteFile(path, "0\n3\n5000\n");
-    FileScript script;
+    WriteBytes(path, "0\n3\n5000\n");
+    ModalScript script;
     script.TypeName(path);
     window_.Dispatch(CM_FILEOPEN);
     return path;
@@ -64,20 +57,20 @@ class FileCommands : public testing::Test {
 
   // Preconditions entered but never saved.
   void EnterCase(const char* spouse, const char* children, const char* property) {
-    FileScript script;
+    ModalScript script;
     script.Enter(spouse, children, property);
     window_.Dispatch(CM_INPUT);
     ASSERT_EQ(window_.IsDirty, 1);
   }
 
-  QTemporaryDir folder_;
+  TempFolder folder_;
   TTaxWindow window_;
 };
 
 TEST_F(FileCommands, NewWithTheDialogCancelledEmptiesTheCase) {
   const std::string opened = OpenSample();
   window_.NoResult = 0;
-  FileScript script;
+  ModalScript script;
   script.Cancel();
   window_.Dispatch(CM_FILENEW);
   EXPECT_EQ(script.InputDialogs, 1);
@@ -90,7 +83,7 @@ TEST_F(FileCommands, NewWithTheDialogCancelledEmptiesTheCase) {
 TEST_F(FileCommands, NewWithOkDiscardsUnsavedInputWithoutAQuestion) {
   OpenSample();
   EnterCase("1", "4", "777");
-  FileScript script;
+  ModalScript script;
   script.Enter("1", "2", "100000");
   window_.Dispatch(CM_FILENEW);
   ExpectCase("1", "2", "100000");
@@ -102,8 +95,8 @@ TEST_F(FileCommands, NewWithOkDiscardsUnsavedInputWithoutAQuestion) {
 TEST_F(FileCommands, OpenReadsTheFileAndShowsItsName) {
   EnterCase("1", "2", "100000");
   const std::string path = Path("case1.tax");
-  WriteFile(path, "0\r\n5\r\n1234\r\n");
-  FileScript script;
+  WriteBytes(path, "0\r\n5\r\n1234\r\n");
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILEOPEN);
   ASSERT_EQ(script.FileDialogs.size(), 1u);
@@ -117,8 +110,8 @@ TEST_F(FileCommands, OpenReadsTheFileAndShowsItsName) {
 TEST_F(FileCommands, OpenOfAnEmptyFileKeepsTheTextsButCountsAsRead) {
   EnterCase("1", "2", "100000");
   const std::string path = Path("empty");
-  WriteFile(path, "");
-  FileScript script;
+  WriteBytes(path, "");
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILEOPEN);
   ExpectCase("1", "2", "100000");
@@ -128,7 +121,7 @@ TEST_F(FileCommands, OpenOfAnEmptyFileKeepsTheTextsButCountsAsRead) {
 TEST_F(FileCommands, OpenCancelledChangesNothing) {
   const std::string opened = OpenSample();
   EnterCase("1", "2", "100000");
-  FileScript script;
+  ModalScript script;
   script.Cancel();
   window_.Dispatch(CM_FILEOPEN);
   ExpectCase("1", "2", "100000");
@@ -139,17 +132,17 @@ TEST_F(FileCommands, OpenCancelledChangesNothing) {
 TEST_F(FileCommands, OpenFailuresAreReportedAndChangeNothing) {
   struct Row {
     const char* Name;
-    QByteArray Bytes;  // empty: no file is made
+    std::string Bytes;  // empty: no file is made
     const char* Message;
   };
-  for (const Row& row : {Row{"missing.tax", QByteArray(), " が\n見つかりません."},
+  for (const Row& row : {Row{"missing.tax", "", " が\n見つかりません."},
                          Row{"long.tax", "1\n2\n12345678\n", " を\n読み込めません."},
-                         Row{"nul.tax", QByteArray("1\n\0\n3\n", 6), " を\n読み込めません."}}) {
+                         Row{"nul.tax", std::string("1\n\0\n3\n", 6), " を\n読み込めません."}}) {
     const std::string opened = OpenSample();
     EnterCase("1", "2", "100000");
     const std::string path = Path(row.Name);
-    if (!row.Bytes.isEmpty()) WriteFile(path, row.Bytes);
-    FileScript script;
+    if (!row.Bytes.empty()) WriteBytes(path, row.Bytes);
+    ModalScript script;
     script.TypeName(path);
     window_.Dispatch(CM_FILEOPEN);
     ExpectCase("1", "2", "100000");
@@ -163,8 +156,8 @@ TEST_F(FileCommands, OpenFailuresAreReportedAndChangeNothing) {
 }
 
 TEST_F(FileCommands, OpenOfAFolderIsAFileThatCannotBeFound) {
-  const std::string path = folder_.path().toStdString();
-  FileScript script;
+  const std::string path = folder_.Path().string();
+  ModalScript script;
   script.Step([&](QDialog& dialog) {
     // A folder typed into the dialog only opens it; choose it from outside.
     auto& file_dialog = dynamic_cast<QFileDialog&>(dialog);
@@ -180,52 +173,52 @@ TEST_F(FileCommands, OpenOfAFolderIsAFileThatCannotBeFound) {
 TEST_F(FileCommands, SaveAfterOpenWritesAtOnceWithoutADialog) {
   const std::string opened = OpenSample();
   window_.setWindowTitle(U("untouched"));
-  FileScript script;  // no steps: a dialog would fail the test
+  ModalScript script;  // no steps: a dialog would fail the test
   window_.Dispatch(CM_FILESAVE);
-  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+  EXPECT_EQ(ReadBytes(opened), "0\n3\n5000\n");
   ExpectState(opened, 0, 0, U("untouched"));
   EXPECT_TRUE(script.FileDialogs.empty());
   EXPECT_TRUE(script.Boxes.empty());
 }
 
 TEST_F(FileCommands, SaveWithoutADialogThatFailsIsReported) {
-  ASSERT_TRUE(QDir(folder_.path()).mkdir(U("gone")));
+  ASSERT_TRUE(fs::create_directory(folder_.Path() / "gone"));
   const std::string path = Path("gone/case.tax");
-  WriteFile(path, "0\n3\n5000\n");
+  WriteBytes(path, "0\n3\n5000\n");
   {
-    FileScript script;
+    ModalScript script;
     script.TypeName(path);
     window_.Dispatch(CM_FILEOPEN);
   }
-  ASSERT_TRUE(QDir(folder_.filePath(U("gone"))).removeRecursively());
-  FileScript script;
+  ASSERT_GT(fs::remove_all(folder_.Path() / "gone"), 0u);
+  ModalScript script;
   window_.Dispatch(CM_FILESAVE);
   ExpectState(path, 0, 0, U("相続税額: case.tax"));
   ASSERT_EQ(script.Boxes.size(), 1u);
   EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(" を\n作成できません."));
   EXPECT_EQ(script.Boxes[0].Caption, U("ファイル：新規保存"));
   EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(FileCommands, SaveAfterNewInputAsksAgainOnThePattern) {
   const std::string opened = OpenSample();
   EnterCase("1", "2", "100000");
   const std::string path = Path("again.tax");
-  FileScript script;
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILESAVE);
   ASSERT_EQ(script.FileDialogs.size(), 1u);
   EXPECT_TRUE(script.FileDialogs[0].Save);
   EXPECT_EQ(script.FileDialogs[0].Title, U("ﾌｧｲﾙ:新規保管"));
   EXPECT_EQ(script.FileDialogs[0].NameText, U("*.tax")) << "never the opened file's name";
-  EXPECT_EQ(ReadFile(path), QByteArray("1\n2\n100000\n"));
-  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+  EXPECT_EQ(ReadBytes(path), "1\n2\n100000\n");
+  EXPECT_EQ(ReadBytes(opened), "0\n3\n5000\n");
   ExpectState(path, 0, 0, U("相続税額: again.tax"));
 }
 
 TEST_F(FileCommands, SaveRightAfterStartAsksForANameAndReportsUnderItsOwnCaption) {
-  FileScript script;
+  ModalScript script;
   script.TypeName(Path("no-such-folder/case.tax"));
   window_.Dispatch(CM_FILESAVE);
   ASSERT_EQ(script.FileDialogs.size(), 1u);
@@ -241,44 +234,44 @@ TEST_F(FileCommands, SaveAsWritesTheChosenFile) {
   const std::string opened = OpenSample();
   EnterCase("1", "2", "100000");
   const std::string path = Path("case1.tax");
-  WriteFile(path, "an older file of any length\n");
-  FileScript script;
+  WriteBytes(path, "an older file of any length\n");
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILESAVEAS);
-  EXPECT_EQ(ReadFile(path), QByteArray("\x31\x0a\x32\x0a\x31\x30\x30\x30\x30\x30\x0a"));
+  EXPECT_EQ(ReadBytes(path), "\x31\x0a\x32\x0a\x31\x30\x30\x30\x30\x30\x0a");
   ExpectState(path, 0, 0, U("相続税額: case1.tax"));
   EXPECT_TRUE(script.Boxes.empty()) << "an existing file is replaced without a question";
 }
 
 TEST_F(FileCommands, SaveAsAfterNewCancelledWritesThreeLineFeeds) {
   {
-    FileScript script;
+    ModalScript script;
     script.Cancel();
     window_.Dispatch(CM_FILENEW);
   }
   const std::string path = Path("blank");
-  FileScript script;
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILESAVEAS);
-  EXPECT_EQ(ReadFile(path), QByteArray("\n\n\n"));
+  EXPECT_EQ(ReadBytes(path), "\n\n\n");
   ExpectState(path, 0, 0, U("相続税額: blank"));  // a name without extension shows alone
 }
 
 TEST_F(FileCommands, SaveAsCancelledChangesNothing) {
   const std::string opened = OpenSample();
   EnterCase("1", "2", "100000");
-  FileScript script;
+  ModalScript script;
   script.Cancel();
   window_.Dispatch(CM_FILESAVEAS);
   ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
-  EXPECT_EQ(ReadFile(opened), QByteArray("0\n3\n5000\n"));
+  EXPECT_EQ(ReadBytes(opened), "0\n3\n5000\n");
 }
 
 TEST_F(FileCommands, SaveAsThatFailsIsReportedAndChangesNothing) {
   const std::string opened = OpenSample();
   EnterCase("1", "2", "100000");
   const std::string path = Path("no-such-folder/case.tax");
-  FileScript script;
+  ModalScript script;
   script.TypeName(path);
   window_.Dispatch(CM_FILESAVEAS);
   ExpectState(opened, 1, 1, U("相続税額: opened.tax"));
@@ -298,7 +291,7 @@ TEST_F(FileCommands, TheCaptionShowsTheWholeNameWhateverItsCharacters) {
        {Row{"a-much-longer-name.case.tax", "相続税額: a-much-longer-name.case.tax"},
         Row{"相続税の試算.tax", "相続税額: 相続税の試算.tax"},
         Row{"Ünïcödé €.tax", "相続税額: Ünïcödé €.tax"}, Row{".tax", "相続税額: .tax"}}) {
-    window_.ShowFileCaption(folder_.filePath(U(row.Name)).toUtf8().toStdString());
+    window_.ShowFileCaption(folder_.File(row.Name));
     EXPECT_EQ(window_.windowTitle(), U(row.Caption));
   }
 }

@@ -9,19 +9,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "app/resources/Resources.h"
 #include "case/ui/FileDialog.h"
 #include "platform/widgets/Modal.h"
-#include "tests/filecommands/FileScript.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/QtStrings.h"
 
 namespace kavrel {
 namespace {
 
-using test::FileScript;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using test::ModalScript;
+using test::TempFolder;
+using test::U;
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -47,7 +48,7 @@ TEST(FileDialog, ShowsTheTemplateTextsAndStartsOnThePattern) {
   };
   for (const Row& row :
        {Row{SD_FILEOPEN, "ﾌｧｲﾙ:ｵｰﾌﾟﾝ", false}, Row{SD_FILESAVE, "ﾌｧｲﾙ:新規保管", true}}) {
-    FileScript script;
+    ModalScript script;
     QStringList labels;
     QStringList buttons;
     bool native = true;
@@ -77,9 +78,9 @@ TEST(FileDialog, ShowsTheTemplateTextsAndStartsOnThePattern) {
 }
 
 TEST(FileDialog, OpenAcceptsANameOfAFileThatDoesNotExist) {
-  QTemporaryDir folder;
-  const QString path = folder.filePath(U("Missing Case.TAX"));
-  FileScript script;
+  const TempFolder folder;
+  const QString path = U(folder.File("Missing Case.TAX"));
+  ModalScript script;
   script.TypeName(path.toStdString());
   const DialogRun run = RunFileDialog(SD_FILEOPEN);
   EXPECT_EQ(run.Result, IDOK);
@@ -87,27 +88,27 @@ TEST(FileDialog, OpenAcceptsANameOfAFileThatDoesNotExist) {
 }
 
 TEST(FileDialog, ATypedRelativeNameComesBackAbsolute) {
-  QTemporaryDir folder;
-  FileScript script;
+  const TempFolder folder;
+  ModalScript script;
   script.Step([&](QDialog& dialog) {
     auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
-    file_dialog.setDirectory(folder.path());
+    file_dialog.setDirectory(U(folder.Path().string()));
     file_dialog.NameField()->setText(U("Case1"));
     file_dialog.accept();
   });
   const DialogRun run = RunFileDialog(SD_FILESAVE);
   EXPECT_EQ(run.Result, IDOK);
-  EXPECT_EQ(run.Buffer, Native(QDir(folder.path()).absoluteFilePath(U("Case1"))))
+  EXPECT_EQ(run.Buffer, Native(QDir(U(folder.Path().string())).absoluteFilePath(U("Case1"))))
       << "no extension is added";
 }
 
 TEST(FileDialog, SaveOntoAnExistingFileAsksNothing) {
-  QTemporaryDir folder;
-  const QString path = folder.filePath(U("case.tax"));
+  const TempFolder folder;
+  const QString path = U(folder.File("case.tax"));
   QFile existing(path);
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
   existing.close();
-  FileScript script;
+  ModalScript script;
   script.TypeName(path.toStdString());
   const DialogRun run = RunFileDialog(SD_FILESAVE);
   EXPECT_EQ(run.Result, IDOK);
@@ -116,15 +117,15 @@ TEST(FileDialog, SaveOntoAnExistingFileAsksNothing) {
 }
 
 TEST(FileDialog, ATypedPatternFiltersTheListAndKeepsTheDialogOpen) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(QDir(folder.path()).mkdir(U("sub")));
-  FileScript script;
+  const TempFolder folder;
+  ASSERT_TRUE(QDir(U(folder.Path().string())).mkdir(U("sub")));
+  ModalScript script;
   bool stayed_open = false;
   QStringList filters;
   QString directory;
   script.Step([&](QDialog& dialog) {
     auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
-    file_dialog.NameField()->setText(folder.filePath(U("sub/*.dat")));
+    file_dialog.NameField()->setText(U(folder.File("sub/*.dat")));
     file_dialog.accept();
     stayed_open = dialog.isVisible();
     filters = file_dialog.nameFilters();
@@ -135,7 +136,7 @@ TEST(FileDialog, ATypedPatternFiltersTheListAndKeepsTheDialogOpen) {
   EXPECT_EQ(run.Result, IDCANCEL);
   EXPECT_TRUE(stayed_open);
   EXPECT_EQ(filters, QStringList{U("*.dat")});
-  EXPECT_EQ(directory, QDir(folder.filePath(U("sub"))).absolutePath());
+  EXPECT_EQ(directory, QDir(U(folder.File("sub"))).absolutePath());
 }
 
 }  // namespace

@@ -13,14 +13,14 @@
 
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Edit.h"
-#include "tests/input/Typing.h"
+#include "tests/support/qt/QtStrings.h"
+#include "tests/support/qt/Typing.h"
 
 namespace kavrel {
 namespace {
 
 using test::Type;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 // The text the field shows, as CP932: what the person sees, not only what
 // the dialog reads.

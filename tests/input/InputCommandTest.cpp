@@ -14,14 +14,17 @@
 #include "case/ui/InputDialog.h"
 #include "platform/widgets/Edit.h"
 #include "platform/widgets/RetainedSurface.h"
-#include "tests/input/ModalScript.h"
-#include "tests/input/Typing.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/Typing.h"
 
 namespace kavrel {
 namespace {
 
+using test::MakeCase;
 using test::ModalScript;
-using test::Type;
+using test::RetypeCase;
+using test::SameBlock;
 
 constexpr const char* kEchoCaption = "\x93\xFC\x97\xCD\x8F\xEE\x95\xF1";  // 入力情報
 
@@ -32,13 +35,7 @@ std::string Echo(const char* spouse, const char* children, const char* property)
 }
 
 void Fill(QDialog& dialog, const char* spouse, const char* children, const char* property) {
-  auto& input = static_cast<TInputDialog&>(dialog);
-  const char* texts[] = {spouse, children, property};
-  for (int i = 0; i < 3; ++i) {
-    input.Field(i)->selectAll();
-    QTest::keyClick(input.Field(i), Qt::Key_Delete);
-    Type(input.Field(i), texts[i]);
-  }
+  RetypeCase(static_cast<TInputDialog&>(dialog), spouse, children, property);
 }
 
 void Click(QDialog& dialog, int id) {
@@ -49,9 +46,7 @@ class InputCommandTest : public testing::Test {
  protected:
   // A case loaded from a file, with a result on screen.
   InputCommandTest() : window(nullptr, "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a") {
-    std::strcpy(window.TaxCase.SpouseText, "1");
-    std::strcpy(window.TaxCase.ChildrenText, "2");
-    std::strcpy(window.TaxCase.PropertyText, "100000");
+    window.TaxCase = MakeCase("1", "2", "100000");
     window.CmResult();
     window.FileName = "/tmp/case.tax";
     window.IsNewFile = 0;
@@ -68,7 +63,7 @@ class InputCommandTest : public testing::Test {
   }
 
   void ExpectCaseUnchanged() {
-    EXPECT_EQ(std::memcmp(&window.TaxCase, &before_case, sizeof before_case), 0);
+    EXPECT_TRUE(SameBlock(window.TaxCase, before_case));
     EXPECT_EQ(window.IsNewFile, 0);
     EXPECT_EQ(window.IsDirty, 0);
   }
@@ -91,15 +86,15 @@ class InputCommandTest : public testing::Test {
 };
 
 TEST_F(InputCommandTest, OkEchoesTheTextsAsStoredAndMarksTheCaseUnsaved) {
-  modal.OnDialog = [](QDialog& dialog) {
+  modal.Step([](QDialog& dialog) {
     Fill(dialog, "a", "+5", "12ab");
     Click(dialog, IDOK);
-  };
+  });
   RunInput();
-  EXPECT_EQ(modal.Dialogs, 1);
+  EXPECT_EQ(modal.Dialogs.size(), 1u);
   ASSERT_EQ(modal.Boxes.size(), 1u);
-  EXPECT_EQ(modal.Boxes[0].Text, Echo("a", "+5", "12ab"));
-  EXPECT_EQ(modal.Boxes[0].Caption, kEchoCaption);
+  EXPECT_EQ(modal.Boxes[0].Cp932Text(), Echo("a", "+5", "12ab"));
+  EXPECT_EQ(modal.Boxes[0].Cp932Caption(), kEchoCaption);
   EXPECT_EQ(modal.Boxes[0].Icon, QMessageBox::NoIcon);
   EXPECT_EQ(modal.Boxes[0].Buttons, 1);
   EXPECT_EQ(modal.Boxes[0].Owner, &window);
@@ -112,29 +107,29 @@ TEST_F(InputCommandTest, OkEchoesTheTextsAsStoredAndMarksTheCaseUnsaved) {
 }
 
 TEST_F(InputCommandTest, NextInputOpensWithTheStoredTexts) {
-  modal.OnDialog = [](QDialog& dialog) {
+  modal.Step([](QDialog& dialog) {
     Fill(dialog, "0", "10", "9999999");
     Click(dialog, IDOK);
-  };
+  });
   RunInput();
   std::string shown[3];
-  modal.OnDialog = [&](QDialog& dialog) {
+  modal.Step([&](QDialog& dialog) {
     for (int i = 0; i < 3; ++i) shown[i] = static_cast<TInputDialog&>(dialog).Field(i)->Cp932Text();
     Click(dialog, IDCANCEL);
-  };
+  });
   RunInput();
   EXPECT_EQ(shown[0], "0");
   EXPECT_EQ(shown[1], "10");
   EXPECT_EQ(shown[2], "9999999");
   ASSERT_EQ(modal.Boxes.size(), 1u);  // the echo of the first run only
-  EXPECT_EQ(modal.Boxes[0].Text, Echo("0", "10", "9999999"));
+  EXPECT_EQ(modal.Boxes[0].Cp932Text(), Echo("0", "10", "9999999"));
 }
 
 TEST_F(InputCommandTest, CancelChangesNothing) {
-  modal.OnDialog = [](QDialog& dialog) {
+  modal.Step([](QDialog& dialog) {
     Fill(dialog, "0", "3", "5");
     Click(dialog, IDCANCEL);
-  };
+  });
   RunInput();
   EXPECT_TRUE(modal.Boxes.empty());
   ExpectCaseUnchanged();
@@ -142,14 +137,15 @@ TEST_F(InputCommandTest, CancelChangesNothing) {
 }
 
 TEST_F(InputCommandTest, CancelAfterARejectedOkChangesNothing) {
-  modal.OnDialog = [](QDialog& dialog) {
+  modal.Step([](QDialog& dialog) {
     Fill(dialog, "1", "2", "0");
     Click(dialog, IDOK);
     Click(dialog, IDCANCEL);
-  };
+  });
   RunInput();
   ASSERT_EQ(modal.Boxes.size(), 1u);  // the error, no echo
-  EXPECT_EQ(modal.Boxes[0].Caption, "\x93\xFC\x97\xCD\x83\x47\x83\x89\x81\x5B");  // 入力エラー
+  // 入力エラー
+  EXPECT_EQ(modal.Boxes[0].Cp932Caption(), "\x93\xFC\x97\xCD\x83\x47\x83\x89\x81\x5B");
   EXPECT_NE(modal.Boxes[0].Owner, &window);  // owned by the dialog
   ExpectCaseUnchanged();
   ExpectDisplayUnchanged();

@@ -2,9 +2,7 @@
 // their order, what OK, Cancel, Esc and Close store, focus and keyboard.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,14 +12,18 @@
 #include "case/CaseValidation.h"
 #include "case/ui/InputDialog.h"
 #include "platform/widgets/Edit.h"
-#include "tests/input/ModalScript.h"
-#include "tests/input/Typing.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/Typing.h"
 
 namespace kavrel {
 namespace {
 
+using test::MakeCase;
 using test::ModalScript;
-using test::Type;
+using test::Retype;
+using test::RetypeCase;
+using test::SameBlock;
 
 constexpr const char* kEmpty =
     "\x91\x53\x82\xC4\x82\xCC\x8D\x80\x96\xDA\x82\xF0\x93\xFC\x97\xCD"
@@ -31,36 +33,10 @@ constexpr const char* kChildren = "\x8E\x71\x8B\x9F\x82\xCC\x90\x6C\x90\x94";  /
 constexpr const char* kProperty =
     "\x8E\xE6\x93\xBE\x8D\xE0\x8E\x59\x82\xCC\x89\xBF\x8A\x7A";  // 取得財産の価額
 
-// Copies `text`, cut to the field's capacity, into the zeroed field.
-template <std::size_t N>
-void Fill(char (&field)[N], const char* text) {
-  const std::string_view value = std::string_view(text).substr(0, N - 1);
-  std::memcpy(field, value.data(), value.size());
-}
-
-TaxCase MakeCase(const char* spouse, const char* children, const char* property) {
-  TaxCase tax_case{};
-  Fill(tax_case.SpouseText, spouse);
-  Fill(tax_case.ChildrenText, children);
-  Fill(tax_case.PropertyText, property);
-  return tax_case;
-}
-
-bool SameBlock(const TaxCase& a, const TaxCase& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 TInputDialog& AsInput(QDialog& dialog) { return static_cast<TInputDialog&>(dialog); }
 
 void Retype(TInputDialog& dialog, int index, const char* utf8) {
-  TEdit* field = dialog.Field(index);
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  Type(field, utf8);
-}
-
-void Fill(TInputDialog& dialog, const char* spouse, const char* children, const char* property) {
-  Retype(dialog, 0, spouse);
-  Retype(dialog, 1, children);
-  Retype(dialog, 2, property);
+  Retype(dialog.Field(index), utf8);
 }
 
 void Click(TInputDialog& dialog, int id) { QTest::mouseClick(dialog.Control(id), Qt::LeftButton); }
@@ -85,14 +61,14 @@ TEST_P(InputDialogCheckTest, OkShowsTheFirstFailingCheckOrStoresAllThree) {
   ModalScript modal;
   const QWidget* shown = nullptr;
   std::string typed[3];
-  modal.OnDialog = [&](QDialog& dialog) {
+  modal.Step([&](QDialog& dialog) {
     shown = &dialog;
     TInputDialog& input = AsInput(dialog);
-    Fill(input, entry.Spouse, entry.Children, entry.Property);
+    RetypeCase(input, entry.Spouse, entry.Children, entry.Property);
     Click(input, IDOK);
     for (int i = 0; i < 3; ++i) typed[i] = input.Field(i)->Cp932Text();
     if (dialog.isVisible()) Click(input, IDCANCEL);
-  };
+  });
   const int result = ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case));
 
   if (entry.Message == nullptr) {
@@ -103,8 +79,8 @@ TEST_P(InputDialogCheckTest, OkShowsTheFirstFailingCheckOrStoresAllThree) {
   }
   EXPECT_EQ(result, IDCANCEL);
   ASSERT_EQ(modal.Boxes.size(), 1u);
-  EXPECT_EQ(modal.Boxes[0].Text, entry.Message);
-  EXPECT_EQ(modal.Boxes[0].Caption, kInputErrorCaption);
+  EXPECT_EQ(modal.Boxes[0].Cp932Text(), entry.Message);
+  EXPECT_EQ(modal.Boxes[0].Cp932Caption(), kInputErrorCaption);
   EXPECT_EQ(modal.Boxes[0].Icon, QMessageBox::NoIcon);
   EXPECT_EQ(modal.Boxes[0].Buttons, 1);
   EXPECT_EQ(modal.Boxes[0].Owner, shown);
@@ -133,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputDialogTest, EighthPropertyByteIsNotTyped) {
   TaxCase tax_case{};
   ModalScript modal;
-  modal.OnDialog = [](QDialog& dialog) {
-    Fill(AsInput(dialog), "1", "2", "10000000");
+  modal.Step([](QDialog& dialog) {
+    RetypeCase(AsInput(dialog), "1", "2", "10000000");
     Click(AsInput(dialog), IDOK);
-  };
+  });
   EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_STREQ(tax_case.PropertyText, "1000000");
 }
@@ -145,19 +121,19 @@ TEST(InputDialogTest, OnePressShowsOneMessageAndCancelChangesNothing) {
   const TaxCase before = MakeCase("0", "3", "500");
   TaxCase tax_case = before;
   ModalScript modal;
-  modal.OnDialog = [&](QDialog& dialog) {
+  modal.Step([&](QDialog& dialog) {
     TInputDialog& input = AsInput(dialog);
-    Fill(input, "2", "11", "100");
+    RetypeCase(input, "2", "11", "100");
     Click(input, IDOK);
     ASSERT_EQ(modal.Boxes.size(), 1u);
-    EXPECT_EQ(modal.Boxes[0].Text, kSpouse);
+    EXPECT_EQ(modal.Boxes[0].Cp932Text(), kSpouse);
     Retype(input, 0, "1");
     Click(input, IDOK);
     ASSERT_EQ(modal.Boxes.size(), 2u);
-    EXPECT_EQ(modal.Boxes[1].Text, kChildren);
+    EXPECT_EQ(modal.Boxes[1].Cp932Text(), kChildren);
     EXPECT_TRUE(SameBlock(tax_case, before));  // a rejected OK stores nothing
     Click(input, IDCANCEL);
-  };
+  });
   EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDCANCEL);
   EXPECT_TRUE(SameBlock(tax_case, before));
 }
@@ -179,7 +155,7 @@ TEST(InputDialogTest, UntouchedFieldsKeepTheirBytes) {
   const TaxCase before = MakeCase("1", "\xED\x40", "12\xA0");
   TaxCase tax_case = before;
   ModalScript modal;
-  modal.OnDialog = [](QDialog& dialog) { Click(AsInput(dialog), IDOK); };
+  modal.Step([](QDialog& dialog) { Click(AsInput(dialog), IDOK); });
   EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_TRUE(SameBlock(tax_case, before));
 }
@@ -190,13 +166,13 @@ TEST(InputDialogTest, EscAndCloseStoreNothing) {
     const TaxCase before = MakeCase("1", "2", "3");
     TaxCase tax_case = before;
     ModalScript modal;
-    modal.OnDialog = [&](QDialog& dialog) {
-      Fill(AsInput(dialog), "0", "", "9");
+    modal.Step([&](QDialog& dialog) {
+      RetypeCase(AsInput(dialog), "0", "", "9");
       if (by_escape)
         QTest::keyClick(AsInput(dialog).Field(2), Qt::Key_Escape);
       else
         dialog.close();
-    };
+    });
     EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDCANCEL);
     EXPECT_TRUE(modal.Boxes.empty());
     EXPECT_TRUE(SameBlock(tax_case, before));
@@ -206,12 +182,12 @@ TEST(InputDialogTest, EscAndCloseStoreNothing) {
 TEST(InputDialogTest, EnterPressesTheDefaultOk) {
   TaxCase tax_case{};
   ModalScript modal;
-  modal.OnDialog = [](QDialog& dialog) {
+  modal.Step([](QDialog& dialog) {
     TInputDialog& input = AsInput(dialog);
     EXPECT_TRUE(static_cast<QPushButton*>(input.Control(IDOK))->isDefault());
-    Fill(input, "1", "2", "100000");
+    RetypeCase(input, "1", "2", "100000");
     QTest::keyClick(input.Field(1), Qt::Key_Return);
-  };
+  });
   EXPECT_EQ(ExecDialog(new TInputDialog(nullptr, InputDataTemplate(), tax_case)), IDOK);
   EXPECT_TRUE(SameBlock(tax_case, MakeCase("1", "2", "100000")));
 }

@@ -6,16 +6,17 @@
 // KAVREL_SOAK_ROUNDS sets the number of rounds (10,000 by default).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTemporaryDir>
 
 #include "app/TaxWindow.h"
-#include "tests/filecommands/FileScript.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/qt/ModalScript.h"
 
 namespace kavrel {
 namespace {
@@ -58,14 +59,14 @@ RoundCase CaseOf(int round) {
 void RunRound(TTaxWindow& window, const std::string& path, int round) {
   const RoundCase expected = CaseOf(round);
   {
-    test::FileScript script;
+    test::ModalScript script;
     script.Enter(expected.Spouse.c_str(), expected.Children.c_str(), expected.Property.c_str());
     window.CmInput();
   }
   window.CmResult();
   window.CmGraph();
   {
-    test::FileScript script;
+    test::ModalScript script;
     script.TypeName(path);
     window.CmFileSaveAs();
     ASSERT_TRUE(script.Boxes.empty()) << "the save reported a failure";
@@ -73,7 +74,7 @@ void RunRound(TTaxWindow& window, const std::string& path, int round) {
   // Spoil the case so that the open must bring it back from the file.
   window.TaxCase = kavrel::TaxCase{};
   {
-    test::FileScript script;
+    test::ModalScript script;
     script.TypeName(path);
     window.CmFileOpen();
     ASSERT_TRUE(script.Boxes.empty()) << "the open reported a failure";
@@ -91,9 +92,9 @@ void RunRound(TTaxWindow& window, const std::string& path, int round) {
 }
 
 TEST(Soak, ManyRoundsKeepTheCaseAndTheMemory) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const std::string path = folder.filePath("soak.tax").toStdString();
+  const test::TempFolder folder;
+  ASSERT_TRUE(std::filesystem::is_directory(folder.Path()));
+  const std::string path = folder.File("soak.tax");
   TTaxWindow window(nullptr, "\x91\x8A\x91\xB1\x90\xC5\x8A\x7A");  // 相続税額
   window.show();
 

@@ -1,6 +1,11 @@
-// The pixel probe's extents and logical pixels.
+// The shared widget-test helpers whose logic could be wrong: the pixel
+// probe's extents and logical pixels, and the modal script's failures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
+#include "tests/support/qt/ModalScript.h"
 #include "tests/support/qt/PixelProbe.h"
 
 namespace kavrel::test {
@@ -42,6 +47,45 @@ TEST(PixelProbe, LogicalPixelsScaleByTheDevicePixelRatio) {
   EXPECT_EQ(LogicalPixelAt(image, 1, 2), kBlue);
   EXPECT_EQ(PixelAt(image, 1, 2), kGrey);
   EXPECT_EQ(PixelAt(image, 2, 4), kBlue);
+}
+
+TEST(ModalScript, UnscriptedLeftOpenOrLeftOverDialogsFail) {
+  int result = 0;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ModalScript script;
+        result = ExecDialog(new QDialog);
+      },
+      "did not expect");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ModalScript script;
+        script.Step([](QDialog&) {});
+        result = ExecDialog(new QDialog);
+      },
+      "left the dialog open");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ModalScript script;
+        script.Cancel().Cancel();
+        result = ExecDialog(new QDialog);
+      },
+      "1 scripted dialogs never opened");
+  EXPECT_EQ(result, IDCANCEL);
+
+  ModalScript script;
+  bool visible = false;
+  script.Step([&](QDialog& dialog) {
+    visible = dialog.isVisible();
+    dialog.accept();
+  });
+  auto* dialog = new QDialog;
+  dialog->setWindowTitle(QStringLiteral("caption"));
+  EXPECT_EQ(ExecDialog(dialog), IDOK);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(script.Dialogs, std::vector<QString>{QStringLiteral("caption")});
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-// Typing into a widget as a keyboard would: one key press and release per
-// character, with the character as the event's text (QTest's key clicks take
-// ASCII only).
-#pragma once
+#include "tests/support/qt/Typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QString>
+#include <QLineEdit>
+#include <QTest>
+
+#include "case/ui/InputDialog.h"
+#include "platform/widgets/Edit.h"
 
 namespace kavrel::test {
 
-inline void Type(QWidget* widget, const QString& text) {
+void Type(QWidget* widget, const QString& text) {
   for (qsizetype pos = 0; pos < text.size();) {
     const qsizetype units =
         text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate() ? 2
@@ -27,6 +28,18 @@ inline void Type(QWidget* widget, const QString& text) {
   }
 }
 
-inline void Type(QWidget* widget, const char* utf8) { Type(widget, QString::fromUtf8(utf8)); }
+void Type(QWidget* widget, const char* utf8) { Type(widget, QString::fromUtf8(utf8)); }
+
+void Retype(QLineEdit* field, const char* utf8) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  Type(field, utf8);
+}
+
+void RetypeCase(TInputDialog& dialog, const char* spouse, const char* children,
+                const char* property) {
+  const char* texts[kTaxCaseFields] = {spouse, children, property};
+  for (int i = 0; i < kTaxCaseFields; ++i) Retype(dialog.Field(i), texts[i]);
+}
 
 }  // namespace kavrel::test
