@@ -7,6 +7,7 @@
 
 #include "case/ui/InputDialog.h"
 #include "platform/widgets/Edit.h"
+#include "tests/support/qt/QtStrings.h"
 
 namespace kavrel::test {
 
@@ -28,7 +29,7 @@ void Type(QWidget* widget, const QString& text) {
   }
 }
 
-void Type(QWidget* widget, const char* utf8) { Type(widget, QString::fromUtf8(utf8)); }
+void Type(QWidget* widget, const char* utf8) { Type(widget, U(utf8)); }
 
 void Retype(QLineEdit* field, const char* utf8) {
   field->selectAll();
