@@ -4,14 +4,13 @@
 
 #include "calc/CaseTexts.h"
 #include "calc/ResultRows.h"
+#include "tax/Atol.h"
 #include "tax/CaseComputation.h"
 
 namespace kavrel {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-
-bool IsSeparator(char byte) { return byte == ' ' || (byte >= 9 && byte <= 13); }
 
 bool AppendError(const std::string& message, std::string& out) {
   out += "error: ";
@@ -33,10 +32,10 @@ bool AnswerBatchLine(std::string_view line, std::string& out) {
   int count = 0;
   std::size_t pos = 0;
   while (true) {
-    while (pos < line.size() && IsSeparator(line[pos])) ++pos;
+    while (pos < line.size() && IsWhiteSpace(line[pos])) ++pos;
     if (pos == line.size()) break;
     const std::size_t start = pos;
-    while (pos < line.size() && !IsSeparator(line[pos])) ++pos;
+    while (pos < line.size() && !IsWhiteSpace(line[pos])) ++pos;
     if (count < 3) texts[count] = line.substr(start, pos - start);
     ++count;
   }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "tax/Atol.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +23,6 @@ namespace kavrel {
 namespace {
 
 constexpr qint64 kReadChunk = 4096;
-
-bool IsWhiteSpace(unsigned char byte) { return (byte >= 9 && byte <= 13) || byte == 32; }
 
 // A path the file system can take: not empty and free of NUL bytes (which
 // would silently name another file).

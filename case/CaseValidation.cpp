@@ -9,7 +9,7 @@ namespace {
 
 bool IsBlankText(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
-    if (*p != ' ' && (*p < 9 || *p > 13)) return false;
+    if (!IsWhiteSpace(*p)) return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "display/GraphLayout.h"
+#include "tax/Atol.h"
 #include "tax/ExtendedPrecision.h"
 
 namespace kavrel {
@@ -26,14 +27,12 @@ void FillWithNewBrush(DeviceContext& dc, const Rect& rect, Rgb colour) {
   DeviceContext::DeleteObject(brush);
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 }  // namespace
 
 double SlotValue(const ResultSlots& results, int slot) {
   const char* text = results.ResultText[slot];
   const char* end = text + strnlen(text, ResultSlots::kTextSize);
-  while (text < end && IsSpace(*text)) ++text;
+  while (text < end && IsWhiteSpace(*text)) ++text;
   if (text < end && *text == '+') {
     ++text;
     if (text < end && *text == '-') return 0.0;

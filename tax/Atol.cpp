@@ -4,7 +4,7 @@ namespace kavrel {
 
 std::int32_t atol(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
+  while (IsWhiteSpace(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') {
     negative = *p == '-';

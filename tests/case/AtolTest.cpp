@@ -1,4 +1,5 @@
-// The conversion of a precondition text to a number.
+// The conversion of a precondition text to a number, and the white space it
+// skips.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,6 +49,17 @@ TEST(Atol, Table) {
       {"4294967301", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(atol(c.Text), c.Value) << '"' << c.Text << '"';
+}
+
+// Every byte value, held as an unsigned char and as a plain char (negative
+// from 0x80 on here): white space exactly for 9-13 and 32.
+TEST(IsWhiteSpace, ExactlyTheBytesNineToThirteenAndThirtyTwo) {
+  for (int value = 0; value < 256; ++value) {
+    const bool expected = value == 32 || (value >= 9 && value <= 13);
+    const auto byte = static_cast<unsigned char>(value);
+    EXPECT_EQ(IsWhiteSpace(byte), expected) << value;
+    EXPECT_EQ(IsWhiteSpace(static_cast<char>(byte)), expected) << value;
+  }
 }
 
 }  // namespace
