@@ -3,8 +3,6 @@
 // a device pixel ratio of 1.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include <QApplication>
 
 #include "app/TaxWindow.h"
@@ -17,9 +15,9 @@ namespace {
 constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
 
 void EnterTypicalCase(TTaxWindow& window) {
-  std::strcpy(window.TaxCase.SpouseText, "1");
-  std::strcpy(window.TaxCase.ChildrenText, "2");
-  std::strcpy(window.TaxCase.PropertyText, "100000");
+  SetTaxCaseField(window.TaxCase, 0, "1");
+  SetTaxCaseField(window.TaxCase, 1, "2");
+  SetTaxCaseField(window.TaxCase, 2, "100000");
 }
 
 void BM_ResultCommand(benchmark::State& state) {

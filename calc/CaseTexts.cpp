@@ -1,6 +1,5 @@
 #include "calc/CaseTexts.h"
 
-#include <cstring>
 #include <optional>
 
 #include "case/CaseValidation.h"
@@ -52,9 +51,7 @@ std::string TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
     why += capacity == 1 ? " byte" : " bytes";
     return Refusal(field, why);
   }
-  char* out = TaxCaseField(tax_case, field);
-  std::memcpy(out, cp932.data(), cp932.size());
-  out[cp932.size()] = '\0';
+  SetTaxCaseField(tax_case, field, cp932);
   return {};
 }
 

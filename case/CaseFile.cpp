@@ -176,9 +176,7 @@ CaseFileRead ReadCaseFile(const std::string& path, TaxCase& tax_case) {
   for (int i = 0; i < kTaxCaseFields; ++i) {
     const std::optional<std::string>& token = reader.Tokens()[static_cast<std::size_t>(i)];
     if (!token) continue;
-    char* field = TaxCaseField(tax_case, i);
-    std::memcpy(field, token->data(), token->size());
-    field[token->size()] = '\0';
+    SetTaxCaseField(tax_case, i, *token);
   }
   return CaseFileRead::Read;
 }

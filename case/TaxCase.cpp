@@ -1,5 +1,7 @@
 #include "case/TaxCase.h"
 
+#include <algorithm>
+
 namespace kavrel {
 
 char* TaxCaseField(TaxCase& tax_case, int index) {
@@ -15,6 +17,13 @@ char* TaxCaseField(TaxCase& tax_case, int index) {
 
 const char* TaxCaseField(const TaxCase& tax_case, int index) {
   return TaxCaseField(const_cast<TaxCase&>(tax_case), index);
+}
+
+void SetTaxCaseField(TaxCase& tax_case, int index, std::string_view text) {
+  const std::size_t size = kTaxCaseFieldSize[index];
+  const std::size_t length = std::min({text.find('\0'), text.size(), size - 1});
+  char* field = TaxCaseField(tax_case, index);
+  std::fill(std::copy_n(text.data(), length, field), field + size, '\0');
 }
 
 }  // namespace kavrel

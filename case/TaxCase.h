@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace kavrel {
 
@@ -23,5 +24,12 @@ constexpr std::size_t kTaxCaseFieldSize[kTaxCaseFields] = {2, 3, 8};
 // The field `index` (0 spouse, 1 children, 2 property) of a case.
 char* TaxCaseField(TaxCase& tax_case, int index);
 const char* TaxCaseField(const TaxCase& tax_case, int index);
+
+// Stores `text` as the field `index` (0 to 2): its bytes up to its first
+// NUL, cut after kTaxCaseFieldSize[index] - 1 bytes (the capacity: 1, 2 or
+// 7), then NUL bytes to the end of the field. The cut is by bytes and may
+// split a double-byte character; a caller that must not cut refuses a longer
+// text first. The other fields are untouched.
+void SetTaxCaseField(TaxCase& tax_case, int index, std::string_view text);
 
 }  // namespace kavrel

@@ -1,6 +1,5 @@
 #include "case/ui/InputDialog.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,13 +48,8 @@ TEdit* TInputDialog::Field(int index) {
 
 void TInputDialog::ReadFields(TaxCase& into) {
   for (int index = 0; index < kTaxCaseFields; ++index) {
-    char* target = TaxCaseField(into, index);
-    const std::size_t size = kTaxCaseFieldSize[index];
-    std::memset(target, 0, size);
-    if (TEdit* field = Field(index); field != nullptr) {
-      const std::string text = field->Cp932Text();
-      std::memcpy(target, text.data(), std::min(text.size(), size - 1));
-    }
+    TEdit* field = Field(index);
+    SetTaxCaseField(into, index, field != nullptr ? field->Cp932Text() : std::string());
   }
 }
 
