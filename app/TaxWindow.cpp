@@ -12,6 +12,7 @@
 
 #include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
+#include "display/DrawingArea.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Dialog.h"
 #include "platform/widgets/MessageBox.h"
@@ -48,7 +49,7 @@ TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent)
   std::memset(&TaxCase, 0, sizeof TaxCase);
   // 4, 5. No sizing border; the drawing area 610 × 326 below the menu bar,
   // the window at the top-left corner of the screen.
-  surface_ = new RetainedSurface(kClientWidth, kClientHeight, this);
+  surface_ = new RetainedSurface(kDrawingAreaWidth, kDrawingAreaHeight, this);
   surface_->setObjectName(QStringLiteral("DrawingArea"));
   setCentralWidget(surface_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -30,10 +30,6 @@ class RetainedSurface;
 class TTaxWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // The size of the drawing area (the client area below the menu bar).
-  static constexpr int kClientWidth = 610;
-  static constexpr int kClientHeight = 326;
-
   // `title` is CP932; it never shows, the untitled caption replaces it.
   TTaxWindow(QWidget* parent, const char* title);
   ~TTaxWindow() override;

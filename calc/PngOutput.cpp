@@ -7,15 +7,13 @@
 #include <QSaveFile>
 
 #include "calc/CalcOptions.h"
+#include "display/DrawingArea.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
 #include "platform/paint/DeviceContext.h"
 
 namespace kavrel {
 namespace {
-
-constexpr int kWidth = 610;
-constexpr int kHeight = 326;
 
 // A GUI application on the offscreen platform, whatever the environment
 // names, for the length of one output.
@@ -43,7 +41,7 @@ const CalcOptionRegistration kPng{
 }  // namespace
 
 QImage ResultPicture(const ResultSlots& results) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QImage image(kDrawingAreaWidth, kDrawingAreaHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     DeviceContext dc(image);

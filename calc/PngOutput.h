@@ -10,8 +10,9 @@
 
 namespace kavrel {
 
-// The drawing area (610 × 326, white) with the result table and then the
-// graph painted by the window's own painters. Needs a QGuiApplication.
+// The whole drawing area (display/DrawingArea.h), white, with the result
+// table and then the graph painted by the window's own painters. Needs a
+// QGuiApplication.
 QImage ResultPicture(const ResultSlots& results);
 
 // Writes ResultPicture to `path` (a new file or a replaced one, never a half

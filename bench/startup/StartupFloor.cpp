@@ -1,17 +1,19 @@
 // The floor of the toolkit: the smallest Qt Widgets program with the same
-// window as Kavrel's (a menu bar of five popups over a white 610 × 326 area),
-// and nothing else.
+// window as Kavrel's (a menu bar of five popups over a white area of the
+// drawing area's size), and nothing else.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
 
+#include "display/DrawingArea.h"
+
 namespace {
 
 class WhiteArea : public QWidget {
  public:
-  WhiteArea() { setFixedSize(610, 326); }
+  WhiteArea() { setFixedSize(kavrel::kDrawingAreaWidth, kavrel::kDrawingAreaHeight); }
 
  protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
