@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 
 namespace kavrel {
 
 namespace {
 
-constexpr const char* kMainTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
 constexpr int kNoMainWindow = -3;
 
 }  // namespace

@@ -2,7 +2,6 @@
 // caption and the About command.
 #include "app/TaxWindow.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include <QIcon>
 #include <QLayout>
 
+#include "app/Caption.h"
 #include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
 #include "display/DrawingArea.h"
@@ -27,9 +27,8 @@ namespace kavrel {
 
 namespace {
 
-constexpr const char* kCaptionFormat = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a: %s";  // 相続税額: %s
-constexpr const char* kUntitled = "[\x96\xb3\x91\xe8]";                         // [無題]
-constexpr std::string_view kCloseQuestion =  // 終了してよろしいですか？
+constexpr const char* kUntitled = "[\x96\xb3\x91\xe8]";  // [無題]
+constexpr std::string_view kCloseQuestion =              // 終了してよろしいですか？
     "\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82\xa9"
     "\x81\x48";
 constexpr std::string_view kCloseCaption =  // 前提条件が変更されています
@@ -120,11 +119,7 @@ void TTaxWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TTaxWindow::SetUntitledCaption() {
-  char caption[80];
-  std::snprintf(caption, sizeof caption, kCaptionFormat, kUntitled);
-  SetCaption(caption);
-}
+void TTaxWindow::SetUntitledCaption() { SetCaption(MainCaption(kUntitled)); }
 
 void TTaxWindow::SetCaption(std::string_view cp932) { setWindowTitle(FromCp932(cp932)); }
 

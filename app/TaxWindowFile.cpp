@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Resources.h"
 #include "case/CaseFile.h"
@@ -21,7 +22,6 @@ namespace kavrel {
 namespace {
 
 constexpr const char* kPattern = "*.tax";
-constexpr std::string_view kCaptionPrefix = "\x91\x8A\x91\xB1\x90\xC5\x8A\x7A: ";  // 相続税額:
 // "%s が\n見つかりません."
 constexpr std::string_view kNotFound =
     " \x82\xAA\n\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1.";
@@ -139,10 +139,10 @@ void TTaxWindow::ShowFileCaption(const std::string& path) {
   // The whole name with its extension, never cut.
   const QString name = QFileInfo(DecodedPath(path)).fileName();
   if (const std::optional<std::string> cp932 = ToCp932(name)) {
-    SetCaption(std::string(kCaptionPrefix) + *cp932);
+    SetCaption(MainCaption(*cp932));
   } else {
     // A name with characters outside CP932 is shown as the file system has it.
-    setWindowTitle(FromCp932(kCaptionPrefix) + name);
+    setWindowTitle(FromCp932(MainCaption({})) + name);
   }
 }
 

@@ -5,14 +5,13 @@
 
 #include <QApplication>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
 namespace {
-
-constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
 
 void EnterTypicalCase(TTaxWindow& window) {
   SetTaxCaseField(window.TaxCase, 0, "1");
@@ -21,7 +20,7 @@ void EnterTypicalCase(TTaxWindow& window) {
 }
 
 void BM_ResultCommand(benchmark::State& state) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   EnterTypicalCase(window);
   for (auto _ : state) {
     window.Dispatch(CM_RESULT);
@@ -31,7 +30,7 @@ void BM_ResultCommand(benchmark::State& state) {
 BENCHMARK(BM_ResultCommand)->Unit(benchmark::kMicrosecond);
 
 void BM_FullRepaint(benchmark::State& state) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   EnterTypicalCase(window);
   window.Dispatch(CM_RESULT);
   for (auto _ : state) {
