@@ -10,7 +10,7 @@
 #include <QLayout>
 
 #include "app/Caption.h"
-#include "app/resources/Commands.h"
+#include "app/CommandTable.h"
 #include "app/resources/Resources.h"
 #include "display/DrawingArea.h"
 #include "platform/paint/QtText.h"
@@ -66,37 +66,10 @@ TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent)
 TTaxWindow::~TTaxWindow() = default;
 
 bool TTaxWindow::Dispatch(int command) {
-  switch (command) {
-    case CM_FILENEW:
-      CmFileNew();
-      return true;
-    case CM_FILEOPEN:
-      CmFileOpen();
-      return true;
-    case CM_FILESAVE:
-      CmFileSave();
-      return true;
-    case CM_FILESAVEAS:
-      CmFileSaveAs();
-      return true;
-    case CM_EXIT:
-      CmExit();
-      return true;
-    case CM_INPUT:
-      CmInput();
-      return true;
-    case CM_RESULT:
-      CmResult();
-      return true;
-    case CM_GRAPH:
-      CmGraph();
-      return true;
-    case CM_ABOUT:
-      CmAbout();
-      return true;
-    default:
-      return false;
-  }
+  const WindowCommand* row = FindWindowCommand(command);
+  if (row == nullptr) return false;
+  (this->*row->Handler)();
+  return true;
 }
 
 void TTaxWindow::CmExit() { close(); }

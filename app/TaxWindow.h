@@ -43,7 +43,8 @@ class TTaxWindow : public QMainWindow {
   kavrel::TaxCase TaxCase{};
 
   // --- Commands -----------------------------------------------------------
-  // Runs the handler of a command number; false for an unknown number.
+  // Runs the handler that the command table (app/CommandTable.h) gives for
+  // a command number; false for a number the table does not hold.
   bool Dispatch(int command);
   void CmFileNew();
   void CmFileOpen();

@@ -4,8 +4,8 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 
+#include "app/CommandTable.h"
 #include "app/TaxWindow.h"
-#include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
 #include "platform/paint/QtText.h"
 
@@ -14,32 +14,6 @@ namespace kavrel {
 namespace {
 
 constexpr const char* kCommandProperty = "kavrelCommand";
-
-// The object name of the action of a command: its constant's name.
-QString CommandName(int command) {
-  switch (command) {
-    case CM_FILENEW:
-      return QStringLiteral("CM_FILENEW");
-    case CM_FILEOPEN:
-      return QStringLiteral("CM_FILEOPEN");
-    case CM_FILESAVE:
-      return QStringLiteral("CM_FILESAVE");
-    case CM_FILESAVEAS:
-      return QStringLiteral("CM_FILESAVEAS");
-    case CM_EXIT:
-      return QStringLiteral("CM_EXIT");
-    case CM_INPUT:
-      return QStringLiteral("CM_INPUT");
-    case CM_RESULT:
-      return QStringLiteral("CM_RESULT");
-    case CM_GRAPH:
-      return QStringLiteral("CM_GRAPH");
-    case CM_ABOUT:
-      return QStringLiteral("CM_ABOUT");
-    default:
-      return QStringLiteral("CM_%1").arg(command);
-  }
-}
 
 // The popup's object name from its mnemonic: "menu_F" for "ﾌｧｲﾙ(&F)".
 QString PopupName(const QString& text) {
@@ -87,10 +61,13 @@ void TTaxWindow::BuildMenu() {
         continue;
       }
       QAction* action = menu->addAction(FromCp932(item.Text));
-      action->setObjectName(CommandName(item.Command));
-      action->setProperty(kCommandProperty, item.Command);
-      action->setMenuRole(QAction::NoRole);
       const int command = item.Command;
+      // The action is named after its command's constant ("CM_FILENEW").
+      if (const WindowCommand* row = FindWindowCommand(command)) {
+        action->setObjectName(QString::fromLatin1(row->Name));
+      }
+      action->setProperty(kCommandProperty, command);
+      action->setMenuRole(QAction::NoRole);
       connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
     }
   }

@@ -1,16 +1,26 @@
-// Command numbers of the main menu.
+// The commands of the main window, one row each: the constant, its number and
+// the member of TTaxWindow that serves it. The menu resource names its items'
+// commands by these constants; the window's dispatch and the names of its
+// menu actions are made from the same rows (app/CommandTable.h). A new
+// command is one new row here, one item in the menu and its handler.
 #pragma once
+
+// KAVREL_COMMANDS(ROW) expands ROW(constant, number, handler) once per row.
+#define KAVREL_COMMANDS(ROW)              \
+  ROW(CM_FILENEW, 24329, CmFileNew)       \
+  ROW(CM_FILEOPEN, 24330, CmFileOpen)     \
+  ROW(CM_FILESAVE, 24333, CmFileSave)     \
+  ROW(CM_FILESAVEAS, 24334, CmFileSaveAs) \
+  ROW(CM_EXIT, 24340, CmExit)             \
+  ROW(CM_INPUT, 201, CmInput)             \
+  ROW(CM_RESULT, 202, CmResult)           \
+  ROW(CM_ABOUT, 203, CmAbout)             \
+  ROW(CM_GRAPH, 204, CmGraph)
 
 namespace kavrel {
 
-constexpr int CM_FILENEW = 24329;
-constexpr int CM_FILEOPEN = 24330;
-constexpr int CM_FILESAVE = 24333;
-constexpr int CM_FILESAVEAS = 24334;
-constexpr int CM_EXIT = 24340;
-constexpr int CM_INPUT = 201;
-constexpr int CM_RESULT = 202;
-constexpr int CM_ABOUT = 203;
-constexpr int CM_GRAPH = 204;
+#define KAVREL_COMMAND_CONSTANT(constant, number, handler) constexpr int constant = number;
+KAVREL_COMMANDS(KAVREL_COMMAND_CONSTANT)
+#undef KAVREL_COMMAND_CONSTANT
 
 }  // namespace kavrel
