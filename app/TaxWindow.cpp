@@ -38,28 +38,29 @@ constexpr std::string_view kCloseCaption =  // 前提条件が変更されてい
 }  // namespace
 
 TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent) {
-  // 1. The window with its title (replaced by the caption below).
+  // The title never shows: the untitled caption set at the end replaces it.
   setWindowTitle(FromCp932(title != nullptr ? title : ""));
   RegisterResources();
   setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
-  // 2. Menu 200.
   BuildMenu();
-  // 3. The three precondition texts, one block.
+  // The three precondition texts start empty, the whole block cleared at
+  // once, as File New clears it.
   std::memset(&TaxCase, 0, sizeof TaxCase);
-  // 4, 5. No sizing border; the drawing area 610 × 326 below the menu bar,
-  // the window at the top-left corner of the screen.
+  // The window cannot be resized: the layout fixes it to the menu bar and the
+  // drawing area below it, so the table and the graph keep their positions.
+  // It opens at the top-left corner of the screen.
   surface_ = new RetainedSurface(kDrawingAreaWidth, kDrawingAreaHeight, this);
   surface_->setObjectName(QStringLiteral("DrawingArea"));
   setCentralWidget(surface_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
   move(0, 0);
-  // 6, 7.
+  // No case file yet, no result to paint, nothing unsaved; the first Save
+  // asks for a file name.
   FileName.clear();
   NoResult = 1;
   IsNewFile = 1;
   IsDirty = 0;
-  // 8.
   SetUntitledCaption();
 }
 
