@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ struct ReadableFile {
   const char* Children;
   const char* Property;
 };
+
+// The name alone, so that the tests' names stay the same from build to build.
+void PrintTo(const ReadableFile& file, std::ostream* out) { *out << file.Name; }
 
 class ReadableFileTest : public testing::TestWithParam<ReadableFile> {};
 
@@ -79,6 +83,8 @@ struct RefusedFile {
   const char* Name;
   std::string Bytes;
 };
+
+void PrintTo(const RefusedFile& file, std::ostream* out) { *out << file.Name; }
 
 class RefusedFileTest : public testing::TestWithParam<RefusedFile> {};
 

@@ -5,13 +5,6 @@
 namespace kavrel::test {
 namespace {
 
-// Copies `text`, cut to the field's capacity, into the zeroed field.
-template <std::size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  const std::string_view value = text.substr(0, N - 1);
-  std::memcpy(field, value.data(), value.size());
-}
-
 // The text of a field, which may lack its NUL.
 template <std::size_t N>
 std::string_view TextOf(const char (&field)[N]) {
@@ -22,9 +15,9 @@ std::string_view TextOf(const char (&field)[N]) {
 
 TaxCase MakeCase(std::string_view spouse, std::string_view children, std::string_view property) {
   TaxCase tax_case{};
-  Put(tax_case.SpouseText, spouse);
-  Put(tax_case.ChildrenText, children);
-  Put(tax_case.PropertyText, property);
+  const std::string_view texts[kTaxCaseFields] = {spouse, children, property};
+  for (int field = 0; field < kTaxCaseFields; ++field)
+    SetTaxCaseField(tax_case, field, texts[field]);
   return tax_case;
 }
 
