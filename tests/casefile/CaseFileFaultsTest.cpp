@@ -1,8 +1,6 @@
 // Saving a case when the world gets in the way: a full file system, a folder
 // removed after it was chosen, a file replaced by another instance. The old
 // file must stay as it was and the failure must be reported.
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "case/CaseFile.h"
-#include "tests/casefile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TaxCases.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,22 +29,10 @@ using test::WriteBytes;
 
 const std::string kOldBytes = "0\n5\n1234567\n";
 
-// In a child with a mount namespace of its own, a tiny file system is
-// mounted, holding the old case file, then filled to its last block.
+// A full file system holding the old case file: the save fails, the old
+// file stays and no temporary file is left.
 bool SaveIntoAFullFileSystem(const fs::path& mount_point) {
-  if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=16k") != 0)
-    std::_Exit(77);  // not possible here: the caller falls back
   const std::string path = (mount_point / "case.tax").string();
-  WriteBytes(path, kOldBytes);
-  std::FILE* filler = std::fopen((mount_point / "filler").c_str(), "wb");
-  if (filler == nullptr) return false;
-  const std::string block(512, 'x');
-  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-         std::fflush(filler) == 0) {
-  }
-  std::fclose(filler);
   const bool saved = WriteCaseFile(path, MakeCase("1", "2", "100000"));
   const bool old_kept = ReadBytes(path) == kOldBytes;
   std::error_code error;
@@ -62,8 +48,9 @@ TEST(CaseFileFaults, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile) {
   TempFolder folder;
   const fs::path mount_point = folder.Path() / "small";
   fs::create_directory(mount_point);
-  const ChildOutcome outcome =
-      RunInChild(ChildUser::Same, 0, [&] { return SaveIntoAFullFileSystem(mount_point); });
+  const ChildOutcome outcome = test::RunInFullFileSystem(
+      mount_point, [&] { WriteBytes((mount_point / "case.tax").string(), kOldBytes); },
+      [&] { return SaveIntoAFullFileSystem(mount_point); });
   if (outcome != ChildOutcome::NotPossible) {
     EXPECT_EQ(outcome, ChildOutcome::True);
     return;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "case/CaseFile.h"
-#include "tests/casefile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TaxCases.h"
 #include "tests/support/TempFolder.h"
 

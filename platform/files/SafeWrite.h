@@ -1,0 +1,60 @@
+// The one checked writer every output of the program goes through: a file
+// ends with the whole old content or the whole new content, whatever fails.
+//
+// Only a regular file is replaced; a folder, device, FIFO or socket is
+// refused without being opened. A file without any write bit in its mode is
+// refused even for root. A symbolic link is followed: the file it names is
+// written and the link stays.
+//
+// Replacing (the usual way): the new bytes go to a temporary file in the same
+// folder, which gets the old file's owner and group, exact permission bits
+// and every extended attribute (the access ACL among them), is synced once,
+// renamed over the target, and the folder is synced. The temporary file has
+// no name while it is written; should the process die between giving it a
+// name and the rename, a stray ".NAME.save-XXXXXX" stays, locked while its
+// writer lives, and the next save of NAME removes it.
+//
+// In place, where a replace would lose something (another user's file, a file
+// with several hard links, an attribute that cannot be copied) or the folder
+// is not writable: the file is never truncated first. What can be checked
+// beforehand is (the file-size limit; the space, reserved where the file
+// grows); then the new bytes are written from offset 0 in one write, the
+// length is set, the file is synced. A failure during the write puts the old
+// bytes back. One window remains: a kill between the write and the length
+// change leaves the new bytes followed by the old file's tail, or by
+// SafeWriteOptions::TailPad bytes up to the old length when the caller gives
+// one. An in-place write is not atomic against a power cut.
+//
+// Interrupted calls (EINTR) are retried. Paths are bytes in the file
+// system's encoding, never decoded.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavrel {
+
+struct SafeWriteResult {
+  bool Ok = false;
+  int Errno = 0;       // the failing call's errno; EISDIR for a folder, EINVAL for a
+                       // device, FIFO, socket or unusable path, EACCES for a read-only file
+  std::string Reason;  // short English text for terminal messages
+};
+
+struct SafeWriteOptions {
+  // In place, a new content shorter than the old is padded with this byte up
+  // to the old length in the one write, before the length is set; a reader
+  // that takes this byte as white space then never sees the old tail.
+  std::optional<char> TailPad;
+};
+
+// Writes `bytes` as the whole content of the file at `path` (bytes, no NUL),
+// creating it (mode 0666 less the umask, or the folder's default ACL) or
+// replacing it as above. On failure any existing file is as it was and no
+// temporary file is left.
+SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes);
+SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
+                          const SafeWriteOptions& options);
+
+}  // namespace kavrel

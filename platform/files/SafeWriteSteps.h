@@ -1,0 +1,76 @@
+// The steps of SafeWrite (SafeWrite.h), shared by its own files only.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/files/Descriptor.h"
+#include "platform/files/SafeWrite.h"
+
+namespace kavrel::safe_write {
+
+SafeWriteResult Done();
+SafeWriteResult Failed(int error, std::string reason);
+// `what`, ": " and the text of the current errno.
+SafeWriteResult FailedCall(const char* what);
+
+// Whether a file of `length` bytes stays within this process's file-size
+// limit (beyond it a write fails halfway, or raises SIGXFSZ).
+bool WithinFileSizeLimit(std::size_t length);
+
+// The file to write: the folder it is in (open, owned by the caller) and its
+// name there; links are already followed.
+struct Target {
+  int Folder = -1;
+  std::string Name;
+  std::string Path;  // the folder's path and the name, for calls that take a path
+};
+
+// Ok when `status` (of the target) is a regular file that has a write bit
+// and that this process may write; otherwise the refusal.
+SafeWriteResult CheckReplaceable(const Target& target, const struct stat& status);
+
+// The new content written over the file in place (SafeWrite.h).
+SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
+                             const SafeWriteOptions& options);
+
+// Gives the new file at `temp` the owner, group, permission bits and extended
+// attributes of the target (`old` its status). False when any of them cannot
+// be had exactly.
+bool CopyMetadata(const Target& target, const struct stat& old, int temp);
+
+// A temporary file in the target's folder, locked while this process holds
+// it. Name is empty while the file has none.
+struct TempFile {
+  Descriptor File;
+  std::string Name;
+};
+
+enum class TempKind {
+  Unnamed,  // O_TMPFILE: nothing is left if the process dies before it is named
+  Named,    // a stray-named file from the start, for file systems without O_TMPFILE
+};
+
+// Creates the temporary file: mode 0666 less the umask for a new target
+// (`for_new`), else 0600 until CopyMetadata. False with errno set.
+bool CreateTemp(const Target& target, TempKind kind, bool for_new, TempFile& temp);
+
+// Whether CreateTemp's errno says the file system has no unnamed files.
+bool NoUnnamedFiles(int error);
+
+// Puts the written and synced temporary file in the target's place: under
+// the target's name while it is free, else renamed over the target after
+// CheckReplaceable passes again. `unnamable` is set when an unnamed file
+// cannot be given a name here at all (then nothing has changed).
+SafeWriteResult CommitTemp(const Target& target, TempFile& temp, bool& unnamable);
+
+// Removes the temporary file (its name, if it has one) and closes it.
+void DiscardTemp(const Target& target, TempFile& temp);
+
+// Removes the strays that earlier saves of the target left, whose writers are
+// gone (no lock held); never a live writer's file.
+void RemoveStrays(const Target& target);
+
+}  // namespace kavrel::safe_write

@@ -1,0 +1,217 @@
+// The checked writer on real files: the bytes it writes, what it refuses
+// without touching it, links, names that are bytes, and the strays of writers
+// that were killed.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/SafeWrite.h"
+#include "tests/files/FileState.h"
+#include "tests/support/TempFolder.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::StateOf;
+using test::StateOfFolder;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kOld = "0\n5\n1234567\n";
+const std::string kNew = "1\n2\n100000\n";
+
+TEST(SafeWrite, CreatesAndReplacesWithExactlyTheBytes) {
+  TempFolder folder;
+  const std::string path = folder.File("case.tax");
+  const mode_t umask_before = umask(022);
+  for (const std::string& bytes :
+       {kNew, std::string(), std::string("a\0b\n", 4), std::string(300000, 'x'), kOld}) {
+    const SafeWriteResult result = SafeWrite(path, bytes);
+    ASSERT_TRUE(result.Ok) << result.Reason;
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
+  umask(umask_before);
+  EXPECT_EQ(StateOf(path).Mode, 0644u) << "a new file has 0666 less the umask";
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"case.tax"});
+}
+
+// A thing the writer must refuse: made in the folder, the path to write.
+struct Refusal {
+  const char* Name;
+  std::function<std::optional<std::string>(const TempFolder&)> Make;  // nothing: not possible here
+  int Errno;
+};
+
+std::optional<std::string> MakeFile(const TempFolder& folder, mode_t mode) {
+  const std::string path = folder.File("case.tax");
+  WriteBytes(path, kOld);
+  if (chmod(path.c_str(), mode) != 0) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> MakeSocket(const TempFolder& folder) {
+  const std::string path = folder.File("socket.tax");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return std::nullopt;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound ? std::optional<std::string>(path) : std::nullopt;
+}
+
+std::optional<std::string> MakeFifo(const TempFolder& folder, const char* name) {
+  const std::string path = folder.File(name);
+  return mkfifo(path.c_str(), 0666) == 0 ? std::optional<std::string>(path) : std::nullopt;
+}
+
+const Refusal kRefusals[] = {
+    {"Folder",
+     [](const TempFolder& f) {
+       fs::create_directory(f.Path() / "case.tax");
+       return std::optional<std::string>(f.File("case.tax"));
+     },
+     EISDIR},
+    {"NameEndingInASlash", [](const TempFolder& f) { return std::optional(f.File("new/")); },
+     EISDIR},
+    {"Fifo", [](const TempFolder& f) { return MakeFifo(f, "pipe.tax"); }, EINVAL},
+    {"LinkToAFifo",
+     [](const TempFolder& f) -> std::optional<std::string> {
+       if (!MakeFifo(f, "pipe.tax") || symlink("pipe.tax", f.File("link.tax").c_str()) != 0)
+         return std::nullopt;
+       return f.File("link.tax");
+     },
+     EINVAL},
+    {"Socket", MakeSocket, EINVAL},
+    {"CharacterDevice",  // the numbers of the device that is always full
+     [](const TempFolder& f) -> std::optional<std::string> {
+       const std::string path = f.File("full.tax");
+       if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) return std::nullopt;
+       return path;
+     },
+     EINVAL},
+    // Read-only for root as well: a mode without write bits.
+    {"ReadOnlyFile", [](const TempFolder& f) { return MakeFile(f, 0444); }, EACCES},
+    {"FileWithoutAnyBits", [](const TempFolder& f) { return MakeFile(f, 0); }, EACCES},
+    {"MissingFolder", [](const TempFolder& f) { return std::optional(f.File("gone/case.tax")); },
+     ENOENT},
+    {"FileAsAFolder",
+     [](const TempFolder& f) -> std::optional<std::string> {
+       if (!MakeFile(f, 0644)) return std::nullopt;
+       return f.File("case.tax/inner.tax");
+     },
+     ENOTDIR},
+    {"EmptyPath", [](const TempFolder&) { return std::optional<std::string>(""); }, EINVAL},
+    {"NulInThePath",
+     [](const TempFolder& f) { return std::optional(f.File("case.tax") + std::string(1, '\0')); },
+     EINVAL},
+};
+
+class SafeWriteRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(SafeWriteRefusal, LeavesEverythingAsItWas) {
+  TempFolder folder;
+  const std::optional<std::string> path = GetParam().Make(folder);
+  if (!path) GTEST_SKIP() << "cannot make this kind of file here";
+  const auto before = StateOfFolder(folder.Path());
+  alarm(30);  // watchdog: opening a FIFO for writing would wait for a reader
+  const SafeWriteResult result = SafeWrite(*path, kNew);
+  alarm(0);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Errno, GetParam().Errno) << result.Reason;
+  EXPECT_FALSE(result.Reason.empty());
+  EXPECT_EQ(StateOfFolder(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SafeWriteRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& row) {
+                           return std::string(row.param.Name);
+                         });
+
+TEST(SafeWrite, WritesTheFileALinkNamesAndKeepsTheLink) {
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "sub");
+  WriteBytes(folder.File("real.tax"), kOld);
+  ASSERT_EQ(symlink("real.tax", folder.File("alias.tax").c_str()), 0);
+  ASSERT_EQ(symlink("../alias.tax", folder.File("sub/chain.tax").c_str()), 0);
+  ASSERT_EQ(symlink("made.tax", folder.File("dangling.tax").c_str()), 0);
+
+  ASSERT_TRUE(SafeWrite(folder.File("sub/chain.tax"), kNew).Ok);
+  EXPECT_EQ(ReadBytes(folder.File("real.tax")), kNew);
+  EXPECT_TRUE(fs::is_symlink(folder.File("alias.tax")));
+  EXPECT_TRUE(fs::is_symlink(folder.File("sub/chain.tax")));
+  ASSERT_TRUE(SafeWrite(folder.File("dangling.tax"), kNew).Ok);
+  EXPECT_EQ(ReadBytes(folder.File("made.tax")), kNew);
+  EXPECT_TRUE(fs::is_symlink(folder.File("dangling.tax")));
+  EXPECT_EQ(folder.Entries(),
+            (std::vector<std::string>{"alias.tax", "dangling.tax", "made.tax", "real.tax", "sub"}));
+}
+
+TEST(SafeWrite, APathIsBytesNeverDecoded) {
+  TempFolder folder;
+  // "sj" and 相 in Shift-JIS, then ".tax": not UTF-8.
+  const std::string name = "sj\x91\x8a.tax";
+  const std::string path = folder.Path().string() + "/" + name;
+  ASSERT_TRUE(SafeWrite(path, kOld).Ok);
+  ASSERT_TRUE(SafeWrite(path, kNew).Ok);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{name});
+  EXPECT_EQ(ReadBytes(path), kNew);
+}
+
+TEST(SafeWrite, ARelativePathIsInTheCurrentFolder) {
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.Path());
+  const SafeWriteResult result = SafeWrite("here.tax", kNew);
+  fs::current_path(before);
+  ASSERT_TRUE(result.Ok) << result.Reason;
+  EXPECT_EQ(ReadBytes(folder.File("here.tax")), kNew);
+}
+
+TEST(SafeWrite, RemovesItsOwnDeadStraysAndNothingElse) {
+  TempFolder folder;
+  const std::string path = folder.File("case.tax");
+  WriteBytes(path, kOld);
+  // Strays of saves of case.tax that were killed before their rename.
+  WriteBytes(folder.File(".case.tax.save-k3x9q0"), kNew);
+  WriteBytes(folder.File(".case.tax.save-000000"), "");
+  // A save of case.tax that is still writing holds its lock.
+  WriteBytes(folder.File(".case.tax.save-live00"), "1\n");
+  const int live = open(folder.File(".case.tax.save-live00").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  // Not strays of case.tax.
+  const std::vector<std::string> others = {".other.tax.save-k3x9q0", ".case.tax.save-K3X9Q0",
+                                           ".case.tax.save-k3x9q01", "case.tax.save-k3x9q0",
+                                           ".case.tax.save-k3x9"};
+  for (const std::string& other : others) WriteBytes(folder.File(other), kOld);
+  fs::create_directory(folder.Path() / ".case.tax.save-dir000");
+
+  ASSERT_TRUE(SafeWrite(path, kNew).Ok);
+  close(live);
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {".case.tax.save-dir000", ".case.tax.save-live00", "case.tax"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Entries(), expected);
+  EXPECT_EQ(ReadBytes(path), kNew);
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,134 @@
+#include "tests/support/ChildProcess.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace kavrel::test {
+
+namespace {
+
+constexpr int kChildTrue = 0;
+constexpr int kChildFalse = 1;
+constexpr int kChildNotPossible = 77;
+
+bool BecomeNobody() {
+  if (geteuid() != 0) return true;
+  const uid_t nobody = 65534;
+  return setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
+         setresuid(nobody, nobody, nobody) == 0 && geteuid() == nobody;
+}
+
+ChildOutcome OutcomeOf(int status) {
+  if (!WIFEXITED(status)) throw std::runtime_error("the child process did not end normally");
+  switch (WEXITSTATUS(status)) {
+    case kChildTrue:
+      return ChildOutcome::True;
+    case kChildFalse:
+      return ChildOutcome::False;
+    default:
+      return ChildOutcome::NotPossible;
+  }
+}
+
+// Runs `body` in a forked child; its exit code says the outcome.
+ChildOutcome RunForked(const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid < 0) return ChildOutcome::NotPossible;
+  if (pid == 0) _exit(body() ? kChildTrue : kChildFalse);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
+  return OutcomeOf(status);
+}
+
+// ptrace's data argument, a pointer that carries a number.
+void* AsData(long value) { return reinterpret_cast<void*>(value); }
+
+// Fills the file system at `folder` to its last block.
+void Fill(const std::filesystem::path& folder) {
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  if (filler == nullptr) return;
+  const std::string block(512, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+         std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+}
+
+}  // namespace
+
+ChildOutcome RunInChild(ChildUser user, long limit_file_size, const std::function<bool()>& body) {
+  return RunForked([&] {
+    if (user == ChildUser::Unprivileged && !BecomeNobody()) _exit(kChildNotPossible);
+    if (limit_file_size > 0) {
+      signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+      const rlimit limit{static_cast<rlim_t>(limit_file_size),
+                         static_cast<rlim_t>(limit_file_size)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kChildNotPossible);
+    }
+    return body();
+  });
+}
+
+KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid < 0) return KillOutcome::NotPossible;
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kChildNotPossible);
+    raise(SIGSTOP);  // the parent starts counting from here
+    body();
+    _exit(kChildTrue);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
+  if (!WIFSTOPPED(status)) return KillOutcome::NotPossible;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, AsData(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  int entered = 0;
+  bool inside = false;  // stops alternate between a call's entry and its exit
+  int pass_signal = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, AsData(pass_signal)) != 0)
+      throw std::runtime_error("ptrace failed");
+    pass_signal = 0;
+    if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == kChildTrue) return KillOutcome::Finished;
+      throw std::runtime_error("the traced child did not end normally");
+    }
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_signal = WSTOPSIG(status);  // a signal for the child: deliver it
+      continue;
+    }
+    if (!inside && ++entered == syscall) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return KillOutcome::Killed;
+    }
+    inside = !inside;
+  }
+}
+
+ChildOutcome RunInFullFileSystem(const std::filesystem::path& mount_point,
+                                 const std::function<void()>& prepare,
+                                 const std::function<bool()>& body) {
+  return RunForked([&] {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=16k") != 0)
+      _exit(kChildNotPossible);
+    prepare();
+    Fill(mount_point);
+    return body();
+  });
+}
+
+}  // namespace kavrel::test

@@ -1,0 +1,43 @@
+// Child processes for tests of files: one that drops root's privileges or
+// limits file sizes, one killed at a chosen system call, one that sees a full
+// file system.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace kavrel::test {
+
+// How a child process runs `body`.
+enum class ChildUser { Same, Unprivileged };
+
+// What a child reported: its body's answer, or that it could not be set up.
+enum class ChildOutcome { True, False, NotPossible };
+
+// Runs `body` in a forked child. With ChildUser::Unprivileged a root process
+// becomes the user nobody (65534) first, so that file modes apply; a process
+// that is not root already meets them. nobody reaches only what is open to
+// others: its files belong in a TempFolder open to everyone.
+// `limit_file_size` > 0 caps the size of
+// every file the child writes (writes beyond it fail with EFBIG).
+ChildOutcome RunInChild(ChildUser user, long limit_file_size, const std::function<bool()>& body);
+
+// What happened to a child run by RunKilledAtSyscall.
+enum class KillOutcome { Killed, Finished, NotPossible };
+
+// Runs `body` in a forked child that is killed with SIGKILL as it enters its
+// `syscall`-th system call (counted from 1 after the child starts), or that
+// finishes first. The same `body` makes the same calls, so counting `syscall`
+// up from 1 until Finished kills it at every point once. NotPossible when
+// the child cannot be traced here.
+KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body);
+
+// Runs `body` in a child with a mount namespace of its own, in which a small
+// file system (16 KiB) is mounted at `mount_point` (an empty folder),
+// `prepare` has put its files there, and a filler file has taken its last
+// block. NotPossible when no file system can be mounted here.
+ChildOutcome RunInFullFileSystem(const std::filesystem::path& mount_point,
+                                 const std::function<void()>& prepare,
+                                 const std::function<bool()>& body);
+
+}  // namespace kavrel::test
