@@ -6,12 +6,19 @@
 
 #include <cmath>
 
+#include "platform/widgets/ExposeWatcher.h"
+
 namespace kavrel {
 
-RetainedSurface::RetainedSurface(int width, int height, QWidget* parent) : QWidget(parent) {
-  setFixedSize(width, height);
+RetainedSurface::RetainedSurface(int width, int height, QWidget* parent)
+    : QWidget(parent), normal_size_(width, height) {
+  setMinimumSize(normal_size_);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  resize(normal_size_);
   setAttribute(Qt::WA_OpaquePaintEvent);
   ClearImage();
+  auto* watcher = new ExposeWatcher(this);
+  connect(watcher, &ExposeWatcher::RepaintRequested, this, &RetainedSurface::RepaintRequested);
 }
 
 std::unique_ptr<DeviceContext> RetainedSurface::GetDC() {
@@ -47,6 +54,13 @@ void RetainedSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   painter.drawImage(QPoint(0, 0), image_);
+}
+
+void RetainedSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ClearImage();
+  update();
+  emit RepaintRequested();
 }
 
 }  // namespace kavrel

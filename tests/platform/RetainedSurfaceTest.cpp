@@ -46,14 +46,35 @@ void FillRed(DeviceContext& dc, const Rect& rect) {
   DeviceContext::DeleteObject(brush);
 }
 
-TEST(RetainedSurface, AFixedSizeImageClearedToTheWindowColour) {
+TEST(RetainedSurface, ANormalSizeImageClearedToTheWindowColour) {
   RetainedSurface surface(610, 326);
+  EXPECT_EQ(surface.size(), QSize(610, 326));
+  EXPECT_EQ(surface.sizeHint(), QSize(610, 326));
   EXPECT_EQ(surface.minimumSize(), QSize(610, 326));
-  EXPECT_EQ(surface.maximumSize(), QSize(610, 326));
   EXPECT_TRUE(surface.testAttribute(Qt::WA_OpaquePaintEvent));
   const QImage& image = surface.Image();
   EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(610, 326));
   EXPECT_EQ(ExtentOtherThan(image, kWhite).Count, 0);
+}
+
+TEST(RetainedSurface, AResizeClearsTheImageToTheNewSizeAndAsksForARepaint) {
+  RetainedSurface surface(60, 40);
+  surface.show();
+  int requests = 0;
+  QObject::connect(&surface, &RetainedSurface::RepaintRequested, [&] { ++requests; });
+  std::unique_ptr<DeviceContext> dc = surface.GetDC();
+  FillRed(*dc, Rect{0, 0, 60, 40});
+  surface.ReleaseDC(std::move(dc));
+
+  surface.resize(90, 70);
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(surface.Image().deviceIndependentSize().toSize(), QSize(90, 70));
+  EXPECT_EQ(ExtentOtherThan(surface.Image(), kWhite).Count, 0);
+
+  // A paint event only shows the image; no request on the offscreen platform.
+  surface.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(requests, 1);
 }
 
 TEST(RetainedSurface, PaintingThroughGetDcIsShownAfterReleaseDc) {

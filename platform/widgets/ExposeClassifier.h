@@ -1,0 +1,60 @@
+// Which exposes of a top-level window ask for a repaint of its drawing area.
+//
+// On an X server without compositing, a window that is uncovered receives
+// exposes for what became visible. Those that follow the closing of one of
+// the program's own popups (menus, tooltips: its windows that bypass the
+// window manager) are no repaint: the popup only hid what lies under it.
+// Every other expose of the drawing area is one: another program's window,
+// a dialog or a message box of our own uncovered it.
+//
+// The X server tags every event with the number of the last request of this
+// client that it had processed. The exposes caused by a popup's unmapping
+// are made while that unmap request runs, so they carry its number, as does
+// the popup's own UnmapNotify, which comes first; later requests have higher
+// numbers. No clock is involved.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kavrel {
+
+// An X event reduced to what the classification reads.
+struct WindowEvent {
+  enum class Kind { Map, Unmap, Destroy, Expose, Other };
+  Kind Type = Kind::Other;
+  // The low 16 bits of the number of the last request processed; absent
+  // for the one event that carries none (KeymapNotify).
+  bool HasSequence = false;
+  std::uint16_t Sequence = 0;
+  std::uint32_t Window = 0;                 // the window the event is about
+  bool OverrideRedirect = false;            // Map: the window bypasses the window manager
+  int X = 0, Y = 0, Width = 0, Height = 0;  // Expose: one rectangle of it
+  int Count = 0;                            // Expose: how many rectangles of it follow
+};
+
+// A rectangle in pixels of the watched window.
+struct WindowArea {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+class ExposeClassifier {
+ public:
+  // Takes the events in the order the server sent them. Map, Unmap and
+  // Destroy are those of our own windows (each reported to itself); Expose
+  // counts only for `watched`, whose drawing area is `area`. Returns true on
+  // the last rectangle of an expose that touches `area` and asks for a
+  // repaint.
+  bool Feed(const WindowEvent& event, std::uint32_t watched, const WindowArea& area);
+
+ private:
+  bool IsPopup(std::uint32_t window) const;
+  void Forget(std::uint32_t window);
+
+  std::vector<std::uint32_t> popups_;  // mapped windows of ours that bypass the manager
+  bool after_popup_ = false;           // a popup was unmapped by request popup_request_
+  std::uint16_t popup_request_ = 0;
+  bool touches_area_ = false;  // the expose being received touches the area so far
+};
+
+}  // namespace kavrel
