@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QLayout>
 
 #include "app/Caption.h"
 #include "app/CommandTable.h"
@@ -46,15 +45,14 @@ TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent)
   // The three precondition texts start empty, the whole block cleared at
   // once, as File New clears it.
   std::memset(&TaxCase, 0, sizeof TaxCase);
-  // The window cannot be resized: the layout fixes it to the menu bar and the
-  // drawing area below it, so the table and the graph keep their positions.
-  // It opens at the top-left corner of the screen.
+  // The drawing area 610 × 326 below the menu bar, where the table and the
+  // graph keep their positions. The window keeps its minimize and maximize
+  // boxes but cannot be sized by dragging, and opens at the top-left corner
+  // of the screen (TaxWindowFrame.cpp, at the first show).
   surface_ = new RetainedSurface(kDrawingAreaWidth, kDrawingAreaHeight, this);
   surface_->setObjectName(QStringLiteral("DrawingArea"));
   setCentralWidget(surface_);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-  move(0, 0);
+  connect(surface_, &RetainedSurface::RepaintRequested, this, &TTaxWindow::RepaintClientArea);
   // No case file yet, no result to paint, nothing unsaved; the first Save
   // asks for a file name.
   FileName.clear();

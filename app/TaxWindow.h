@@ -5,6 +5,7 @@
 //   TaxWindow.cpp         construction, dispatch, close, caption, About
 //   TaxWindowMenu.cpp     the menu bar from menu 200
 //   TaxWindowRepaint.cpp  the repaint list, the drawing area's device context
+//   TaxWindowFrame.cpp    the frame's place, maximize, the size kept while not maximized
 //   TaxWindowInput.cpp    CmInput, ShowInputEcho
 //   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, file caption
 //   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
@@ -101,15 +102,24 @@ class TTaxWindow : public QMainWindow {
 
   // A repaint in the full sense: the drawing area cleared to the window
   // colour, then Paint. Runs on the events of the repaint list only: the
-  // first show, restore from minimized, maximize or restore, a change of
-  // screen or device pixel ratio, a change of theme or palette. Every other
-  // paint only shows the retained image.
+  // first show, restore from minimized, maximize or restore, a change of the
+  // drawing area's size, a change of screen or device pixel ratio, a change
+  // of theme or palette, and an expose of the drawing area because another
+  // window, a dialog or a message box uncovered it (not the closing of the
+  // program's own menus and tooltips). Every other paint, the commands'
+  // included, only shows the retained image.
   void RepaintClientArea();
+
+  // The window's size while it is neither maximized, full screen nor
+  // minimized: the drawing area 610 × 326 below the menu bar.
+  QSize NormalSize() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -118,8 +128,16 @@ class TTaxWindow : public QMainWindow {
   // Repaints for the events of the repaint list that reach the window.
   void RepaintOnStateChange(Qt::WindowStates old_state);
   void WatchScreen();
+  // Before the first mapping: no sizing by dragging, the frame at the
+  // top-left corner of the screen's work area.
+  void PlaceFrame();
+  // Sets a size other than NormalSize back while not maximized, once for
+  // each wrong size, so that a window manager that insists is not fought.
+  void KeepNormalSize();
 
   RetainedSurface* surface_ = nullptr;
+  bool size_check_queued_ = false;
+  QSize set_back_from_;
   bool shown_once_ = false;
   bool close_approved_ = false;
 };

@@ -2,7 +2,7 @@
 //
 // A repaint (background cleared, then Paint) runs only on the events listed
 // in the header; every other paint event of the drawing area copies its
-// retained image, so that a dialog passing over it never refreshes a graph
+// retained image, so that a menu closing over it never refreshes a graph
 // that the commands left stale on purpose.
 #include <QEvent>
 #include <QScreen>
@@ -28,6 +28,7 @@ void TTaxWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
+  PlaceFrame();
   WatchScreen();
   RepaintClientArea();
 }

@@ -64,7 +64,7 @@ TEST(TaxWindowTest, ConstructionSetsTheFieldsAndTheUntitledCaption) {
   EXPECT_EQ(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
-TEST(TaxWindowTest, DrawingAreaIsFixedBelowTheMenuAtTheTopLeft) {
+TEST(TaxWindowTest, DrawingAreaBelowTheMenuAtTheTopLeftWithoutSizingByDragging) {
   TTaxWindow window(nullptr, kTitle);
   window.show();
   const RetainedSurface& area = window.DrawingArea();
@@ -72,8 +72,46 @@ TEST(TaxWindowTest, DrawingAreaIsFixedBelowTheMenuAtTheTopLeft) {
   EXPECT_EQ(area.geometry().top(), window.menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(area.geometry().left(), 0);
   EXPECT_EQ(window.size(), QSize(610, window.menuBar()->height() + 326));
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_EQ(window.NormalSize(), window.size());
   EXPECT_EQ(window.pos(), QPoint(0, 0));
+  // What the window manager is told: no maximum (maximize stays offered),
+  // no smaller size, and sizing steps from the normal size beyond any screen.
+  EXPECT_EQ(window.minimumSize(), window.size());
+  EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_EQ(window.baseSize(), window.size());
+  EXPECT_GE(window.sizeIncrement().width(), 32767);
+  EXPECT_GE(window.sizeIncrement().height(), 32767);
+}
+
+// Delivers what the window system reported, then the window's queued work.
+void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+}
+
+TEST(TaxWindowTest, ASizeOtherThanTheNormalOneIsSetBackUnlessMaximized) {
+  TTaxWindow window(nullptr, kTitle);
+  window.show();
+  Settle();
+  const QSize normal = window.size();
+  const auto resized = [&](int width, int height) {
+    window.resize(width, height);
+    Settle();
+    return window.size();
+  };
+  EXPECT_EQ(resized(800, 500), normal);
+  // A window manager that gives the same size again is not fought.
+  EXPECT_EQ(resized(800, 500), QSize(800, 500));
+  EXPECT_EQ(resized(700, 400), normal);
+
+  window.setWindowState(Qt::WindowMaximized);
+  Settle();
+  EXPECT_GT(window.DrawingArea().width(), 610);
+  EXPECT_GT(window.DrawingArea().height(), 326);
+  window.setWindowState(Qt::WindowNoState);
+  Settle();
+  EXPECT_EQ(window.size(), normal);
+  EXPECT_EQ(window.DrawingArea().size(), QSize(610, 326));
 }
 
 // The popups and items in order; "" is the separator.

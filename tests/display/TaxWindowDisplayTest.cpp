@@ -2,6 +2,7 @@
 // from the drawing area's retained image.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "app/TaxWindow.h"
@@ -111,6 +112,31 @@ TEST_F(WindowDisplay, RepaintAfterAResultPaintsTableAndGraphOfTheLastResult) {
   const QImage first = Image().copy();
   window_.RepaintClientArea();
   EXPECT_EQ(Image(), first);
+}
+
+TEST_F(WindowDisplay, MaximizedTheAreaGrowsWithTableAndGraphInTheirPlaces) {
+  window_.show();
+  Enter("1", "2", "100000");
+  window_.Dispatch(CM_RESULT);  // the table alone: the graph comes with the repaint
+  const ResultSlots shown = ComputeResultSlots("1", "2", "100000");
+
+  window_.setWindowState(Qt::WindowMaximized);
+  QCoreApplication::processEvents();
+  const QSize big = Image().deviceIndependentSize().toSize();
+  ASSERT_GT(big.width(), 610);
+  ASSERT_GT(big.height(), 326);
+  EXPECT_EQ(Area(kTableArea), Expected(shown, false, kTableArea));
+  EXPECT_EQ(Area(kGraphArea), Expected(shown, true, kGraphArea));
+  // The rest of the larger area is the window colour.
+  EXPECT_EQ(ExtentOf(Image(), kWhite).Count - WhiteIn(kTableArea) - WhiteIn(kGraphArea),
+            big.width() * big.height() - Size(kTableArea) - Size(kGraphArea));
+
+  window_.setWindowState(Qt::WindowNoState);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Image().deviceIndependentSize().toSize(), QSize(610, 326));
+  EXPECT_EQ(Area(kTableArea), Expected(shown, false, kTableArea));
+  EXPECT_EQ(Area(kGraphArea), Expected(shown, true, kGraphArea));
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// TTaxWindow: the frame's place, maximize, and the size kept while the window
+// is not maximized.
+//
+// Window managers offer maximize only to windows they may resize, so the
+// window's size hints have no maximum; instead the resize step is larger than
+// any screen, from the normal size as its base, so that dragging a border
+// cannot change the size while maximize still fills the screen. Where a
+// window manager ignores that, KeepNormalSize sets the size back.
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/TaxWindow.h"
+#include "display/DrawingArea.h"
+#include "platform/widgets/RetainedSurface.h"
+
+namespace kavrel {
+
+namespace {
+
+// The step of sizing by dragging: beyond any screen (the largest X coordinate).
+constexpr int kNoDragStep = 32767;
+
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
+}  // namespace
+
+QSize TTaxWindow::NormalSize() const {
+  return size() - surface_->size() + QSize(kDrawingAreaWidth, kDrawingAreaHeight);
+}
+
+void TTaxWindow::PlaceFrame() {
+  setBaseSize(NormalSize());
+  setSizeIncrement(kNoDragStep, kNoDragStep);
+  // The frame's position is given to the native window when it is about to
+  // be mapped: the widget's own show sizes the native window afterwards,
+  // which would make the position that of the drawing area again.
+  if (QWindow* window = windowHandle()) window->installEventFilter(this);
+}
+
+bool TTaxWindow::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* window = windowHandle();
+  if (watched == window && event->type() == QEvent::Show) {
+    window->removeEventFilter(this);
+    // The frame, title bar included, at the corner of the work area; without
+    // a window manager there is no frame and the window itself starts there.
+    // Where the window system places windows itself (Wayland) this is ignored.
+    const QScreen* on = window->screen();
+    window->setFramePosition(on != nullptr ? on->availableGeometry().topLeft() : QPoint(0, 0));
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TTaxWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (size_check_queued_) return;
+  // Checked once the events already delivered are handled: a window manager
+  // may report the new size of a maximize before the new state.
+  size_check_queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        size_check_queued_ = false;
+        KeepNormalSize();
+      },
+      Qt::QueuedConnection);
+}
+
+void TTaxWindow::KeepNormalSize() {
+  if (!isVisible() || (windowState() & kNotNormal) != 0) return;
+  const QSize now = size();
+  if (surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight) || now == set_back_from_)
+    return;
+  set_back_from_ = now;
+  resize(NormalSize());
+}
+
+}  // namespace kavrel
