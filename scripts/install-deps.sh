@@ -9,8 +9,8 @@ set -euo pipefail
 
 purpose=${1:-run}
 run=(
-  # building
-  g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  # building; the X protocol's event layouts, read by the drawing area
+  g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   # running: the fixed-cell Japanese font, Qt's platform plugins, the serif
   # face of the About box
   fonts-unifont qt6-qpa-plugins fonts-dejavu-core
@@ -20,8 +20,9 @@ test=(
   libgtest-dev libbenchmark-dev
   # a private session bus for every test
   dbus
-  # end-to-end tests in a real X server
-  xvfb xauth xdotool x11-utils imagemagick
+  # end-to-end tests in a real X server, with a window manager where the
+  # frame matters
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   # the start-up benchmark's probe (first painted frame through XDamage)
   libx11-dev libxdamage-dev
   # end-to-end checks of what a screen reader sees

@@ -6,25 +6,17 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 case_file="$E2E_TMP/Case1.tax"
 
-# The blue result panel, 20..291 × 30..285 in the drawing area, as a crop.
-crop_table() {
-  convert "$1" -crop "272x256+20+$((menu_height + 30))" +repage "$2" ||
-    fail "cannot crop the table from $1"
-}
-
 start_x
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
-window_geometry "$main"
-menu_height=$((WIN_H - 326))
+locate_area "$main"
 
 # Spouse 1, two children, property 100000; the echo box closes with Enter.
 enter_case "$main" 1 2 100000
 
 # The result, kept for the comparison with the reopened case.
 keys "$main" alt+d w
-wait_pixel "$E2E_TMP/entered.png" 25 $((menu_height + 35)) "0,0,255"
-crop_table "$E2E_TMP/entered.png" "$E2E_TMP/entered-table.png"
+wait_area_pixel "$E2E_TMP/entered.png" 25 35 "$BLUE"
 
 # Save As: the dialog starts on the pattern; the typed path replaces it.
 keys "$main" alt+f a
@@ -57,9 +49,8 @@ wait_window_gone "ﾌｧｲﾙ:ｵｰﾌﾟﾝ"
 wait_window "相続税額: Case1.tax" >/dev/null
 
 keys "$main" alt+d w
-wait_pixel "$E2E_TMP/opened.png" 25 $((menu_height + 35)) "0,0,255"
-crop_table "$E2E_TMP/opened.png" "$E2E_TMP/opened-table.png"
-differing=$(compare -metric AE "$E2E_TMP/entered-table.png" "$E2E_TMP/opened-table.png" null: 2>&1)
+wait_area_pixel "$E2E_TMP/opened.png" 25 35 "$BLUE"
+differing=$(table_difference "$E2E_TMP/entered.png" "$E2E_TMP/opened.png")
 check "the reopened case paints the same table ($differing pixels differ)" "$differing" = "0"
 
 keys "$main" alt+f x

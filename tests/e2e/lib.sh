@@ -8,6 +8,8 @@
 #   start_x                   starts Xvfb (-noreset, a free display number
 #                             chosen by the server itself) and exports DISPLAY;
 #                             it is stopped by its pid when the scenario exits
+#   start_wm                  starts a window manager (openbox) on that
+#                             server and waits until it manages windows
 #   start_kavrel [ARGS...]    starts kavrel in the background; KAVREL_PID
 #   wait_window NAME [SECS]   waits for a visible window whose whole title is
 #                             NAME (a regular expression) and prints its id
@@ -19,11 +21,26 @@
 #   keys WID KEY...           focuses WID, then types the keys in order
 #                             (xdotool names: alt+f, x, Return, Escape)
 #   type_text WID TEXT        focuses WID, then types TEXT (UTF-8) as it stands
-#   enter_case WID S C P      the input command in window WID by keyboard: the
-#                             three texts typed with Tab between them, Enter,
+#   enter_case WID S C P [KEY...]  the input command in window WID by
+#                             keyboard (or the command of KEYS, such as
+#                             alt+f n for File New): the three texts typed
+#                             into empty fields with Tab between them, Enter,
 #                             and the echo box closed with Enter
 #   window_name WID           prints a window's title
-#   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H
+#   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H: the window's
+#                             place on the screen (inside any frame) and size
+#   locate_area WID           sets AREA_X, AREA_Y, the screen position of the
+#                             drawing area below the menu bar, and MENU_H;
+#                             first call it while the window has its normal size
+#   area_pixel FILE X Y       the colour at X,Y of the drawing area in FILE
+#   wait_area_pixel FILE X Y RGB  wait_pixel at X,Y of the drawing area
+#   count_colour FILE X Y W H COLOUR  the number of pixels of COLOUR
+#                             ("#RRGGBB") in the W x H area at X,Y of the
+#                             drawing area
+#   red_bar_height FILE       the height of the graph's red bar in FILE
+#   table_difference A B      the number of pixels in which the result tables
+#                             of two screenshots differ
+#   BLUE WHITE YELLOW GREEN RED  the colours of table and graph ("R,G,B")
 #   visible_windows           prints the number of kavrel's visible windows
 #                             (a menu's popup counts as one)
 #   wait_visible_windows N [SECS]  waits until that number is N
@@ -32,6 +49,8 @@
 #   wait_pixel FILE X Y RGB [SECS]  takes screenshots into FILE until the
 #                             colour at X,Y of the screen is RGB ("R,G,B")
 #   wait_exit [SECS]          waits for kavrel to end; sets KAVREL_STATUS
+#   exit_confirmed WID        Exit from the menu, Yes to the question about
+#                             unsaved preconditions; checks the status is 0
 #   start_a11y                starts the accessibility bus on the scenario's
 #                             session bus, so that kavrel (started after it)
 #                             shows its windows to a screen reader
@@ -85,6 +104,7 @@ check() {
 cleanup() {
   [ -n "$KAVREL_PID" ] && kill "$KAVREL_PID" 2>/dev/null
   [ -n "${A11Y_PID:-}" ] && kill "$A11Y_PID" 2>/dev/null
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [ -f "$E2E_TMP/failure.png" ] || rm -rf "$E2E_TMP"
 }
@@ -104,6 +124,16 @@ start_x() {
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
   [ "$DISPLAY" != ":" ] || fail "Xvfb reported no display"
   xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
+}
+
+start_wm() {
+  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  WM_PID=$!
+  poll_until 20 1 wm_ready || fail "the window manager did not start: $(cat "$E2E_TMP/wm.log")"
+}
+
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 start_kavrel() {
@@ -182,7 +212,11 @@ type_text() {
 
 enter_case() {
   local main=$1 input echo_box
-  keys "$main" alt+i e
+  if [ $# -gt 4 ]; then
+    keys "$main" "${@:5}"
+  else
+    keys "$main" alt+i e
+  fi
   input=$(wait_window "前提条件入力")
   type_text "$input" "$2"
   keys "$input" Tab
@@ -199,10 +233,55 @@ window_name() {
   xdotool getwindowname "$1"
 }
 
+# xwininfo, not xdotool, whose position is off inside a window manager's frame.
 window_geometry() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+  local info
+  info=$(xwininfo -id "$1") || fail "no window $1"
+  WIN_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+}
+
+locate_area() {
+  window_geometry "$1"
+  [ -n "${MENU_H:-}" ] || MENU_H=$((WIN_H - 326))
+  AREA_X=$WIN_X
+  AREA_Y=$((WIN_Y + MENU_H))
+}
+
+BLUE=0,0,255 WHITE=255,255,255 YELLOW=255,255,0 GREEN=0,255,0 RED=255,0,0
+
+area_pixel() {
+  pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3))
+}
+
+wait_area_pixel() {
+  wait_pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3)) "$4"
+}
+
+count_colour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  convert "$file" -crop "${w}x${h}+$((AREA_X + x))+$((AREA_Y + y))" +repage \
+    -format %c histogram:info: |
+    awk -v c="$colour" 'index($0, c) { n += $1 } END { print n + 0 }'
+}
+
+# The blue result panel, 20..291 × 30..285 in the drawing area, as a crop.
+crop_table() {
+  convert "$1" -crop "272x256+$((AREA_X + 20))+$((AREA_Y + 30))" +repage "$2" ||
+    fail "cannot crop the table from $1"
+}
+
+table_difference() {
+  crop_table "$1" "$1.table.png"
+  crop_table "$2" "$2.table.png"
+  compare -metric AE "$1.table.png" "$2.table.png" null: 2>&1
+}
+
+# The red bar stands on the axis at y 240 within x 465 to 544.
+red_bar_height() {
+  count_colour "$1" 505 30 1 220 '#FF0000'
 }
 
 visible_windows() {
@@ -256,6 +335,15 @@ wait_exit() {
     sleep 0.1
   done
   fail "kavrel still running after ${secs}s"
+}
+
+exit_confirmed() {
+  local question
+  keys "$1" alt+f x
+  question=$(wait_window "前提条件が変更されています")
+  keys "$question" Return
+  wait_exit
+  check "exit status 0" "$KAVREL_STATUS" -eq 0
 }
 
 # The accessibility bus: the AT-SPI bus launched at once on the scenario's

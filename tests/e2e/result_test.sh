@@ -3,33 +3,10 @@
 # on screenshots relative to the drawing area.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Counts the pixels of colour RGB (as "#RRGGBB") in the area W x H at
-# (X, Y) of the drawing area in FILE.
-count_colour() {
-  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
-  convert "$file" -crop "${w}x${h}+$((AREA_X + x))+$((AREA_Y + y))" +repage \
-    -format %c histogram:info: |
-    awk -v c="$colour" 'index($0, c) { n += $1 } END { print n + 0 }'
-}
-
-# The colour at (X, Y) of the drawing area.
-area_pixel() {
-  pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3))
-}
-
-# Takes screenshots into FILE until (X, Y) of the drawing area is RGB.
-wait_area_pixel() {
-  wait_pixel "$1" $((AREA_X + $2)) $((AREA_Y + $3)) "$4"
-}
-
-BLUE=0,0,255 WHITE=255,255,255 YELLOW=255,255,0 GREEN=0,255,0 RED=255,0,0
-
 start_x
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
-window_geometry "$main"
-AREA_X=$WIN_X
-AREA_Y=$((WIN_Y + WIN_H - 326))
+locate_area "$main"
 
 # The preconditions, typed as a person would.
 enter_case "$main" 1 2 100000
@@ -60,7 +37,7 @@ check "green bar 200 high" "$(count_colour "$shot" 385 30 1 220 '#00FF00')" -eq 
 check "green bar from y 40" "$(area_pixel "$shot" 385 40),$(area_pixel "$shot" 385 39)" = "$GREEN,$BLUE"
 check "green bar 80 wide" "$(count_colour "$shot" 330 100 110 1 '#00FF00')" -eq 80
 check "green bar from x 345" "$(area_pixel "$shot" 345 100),$(area_pixel "$shot" 344 100)" = "$GREEN,$BLUE"
-check "red bar 3 high" "$(count_colour "$shot" 505 30 1 220 '#FF0000')" -eq 3
+check "red bar 3 high" "$(red_bar_height "$shot")" -eq 3
 check "red bar from y 237 to 239" \
   "$(area_pixel "$shot" 505 236),$(area_pixel "$shot" 505 237),$(area_pixel "$shot" 505 239)" = \
   "$BLUE,$RED,$RED"
@@ -68,9 +45,5 @@ check "red bar 80 wide from x 465" "$(count_colour "$shot" 450 238 110 1 '#FF000
 check "red bar's left edge" "$(area_pixel "$shot" 465 238),$(area_pixel "$shot" 464 238)" = "$RED,$BLUE"
 check "the table stays" "$(area_pixel "$shot" 20 30)" = "$BLUE"
 
-keys "$main" alt+f x
-question=$(wait_window "前提条件が変更されています")
-keys "$question" Return
-wait_exit
-check "exit status 0" "$KAVREL_STATUS" -eq 0
+exit_confirmed "$main"
 pass

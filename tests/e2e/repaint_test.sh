@@ -1,0 +1,111 @@
+# Repaints the window system asks for, on an X server without a window
+# manager or compositor: another program's window mapped over the drawing
+# area and unmapped again repaints table and graph (nothing before the first
+# result), and so does a message box of our own closing; the closing of the
+# program's own menus does not, so a graph that the result command left stale
+# stays stale until then. A size other than the normal one is set back.
+source "$(dirname "$0")/lib.sh" "$1"
+
+GREY=128,128,128
+
+# The cover: another X client's grey window over the whole drawing area.
+start_cover() {
+  xmessage -name kavrel-cover -title kavrel-cover -bg '#808080' -geometry 700x420+0+0 ' ' \
+    >/dev/null 2>&1 &
+  COVER=$(wait_window kavrel-cover)
+  wait_area_pixel "$E2E_TMP/covered.png" 300 150 "$GREY"
+}
+
+# Unmaps the cover, which is on screen, and maps it again for the next time.
+uncover() {
+  xdotool windowunmap --sync "$COVER" || fail "cannot unmap the cover"
+}
+
+cover() {
+  xdotool windowmap --sync "$COVER" || fail "cannot map the cover"
+  wait_area_pixel "$E2E_TMP/covered.png" 300 150 "$GREY"
+}
+
+# Opens a menu and closes it again: once it is gone, kavrel has handled all
+# that the X server sent it before, the expose of an earlier menu included.
+menu_round_trip() {
+  keys "$main" alt+h
+  wait_visible_windows 2
+  keys "$main" Escape Escape
+  wait_visible_windows 1
+}
+
+red_bar_is() {
+  screenshot "$E2E_TMP/bar.png"
+  [ "$(red_bar_height "$E2E_TMP/bar.png")" -eq "$1" ]
+}
+
+wait_red_bar() {
+  poll_until 10 1 red_bar_is "$1" ||
+    fail "the red bar is $(red_bar_height "$E2E_TMP/bar.png") high, not $1"
+}
+
+start_x
+start_kavrel
+main=$(wait_window "相続税額: \[無題\]")
+locate_area "$main"
+wait_area_pixel "$E2E_TMP/start.png" 300 150 "$WHITE"
+
+# Before any result an uncovering repaints nothing but the background.
+start_cover
+uncover
+shot="$E2E_TMP/empty.png"
+wait_area_pixel "$shot" 300 150 "$WHITE"
+check "nothing painted before a result" "$(count_colour "$shot" 0 0 610 326 '#FFFFFF')" -eq $((610 * 326))
+
+# A result chosen from the menu paints the table alone: the menu's closing
+# over the drawing area is no repaint.
+enter_case "$main" 1 3 9999999
+keys "$main" alt+d w
+menu_round_trip
+shot="$E2E_TMP/first.png"
+wait_area_pixel "$shot" 20 30 "$BLUE"
+check "no graph after the result command" "$(count_colour "$shot" 300 30 292 256 '#FFFFFF')" -eq $((292 * 256))
+
+# Covered and uncovered: table and graph, although the graph command never ran.
+cover
+uncover
+wait_area_pixel "$shot" 385 100 "$GREEN"
+check "the table after the uncovering" "$(area_pixel "$shot" 291 285)" = "$BLUE"
+check "red bar of 1 3 9999999" "$(red_bar_height "$shot")" -eq 64
+
+# A new result from the menu: the new table beside the old bars.
+enter_case "$main" 0 1 9999999 alt+f n
+keys "$main" alt+d w
+menu_round_trip
+screenshot "$E2E_TMP/second.png"
+check "the table shows the new result" "$(table_difference "$shot" "$E2E_TMP/second.png")" -gt 0
+check "the graph keeps its old bars" "$(red_bar_height "$E2E_TMP/second.png")" -eq 64
+
+# An uncovering repaints the graph of the new result.
+cover
+uncover
+wait_red_bar 137
+
+# The graph left stale again, then a message box of our own closes over it.
+enter_case "$main" 1 3 9999999 alt+f n
+keys "$main" alt+d w
+menu_round_trip
+check "the graph stale again" "$(red_bar_is 137 && echo stale)" = stale
+keys "$main" alt+h a
+about=$(wait_window "Kavrelについて")
+keys "$about" Return
+wait_window_gone "Kavrelについて"
+wait_red_bar 64
+
+# Another client sizes the window: its normal size comes back.
+normal="$WIN_W x $WIN_H"
+xdotool windowsize "$main" 800 500 || fail "cannot size the window"
+normal_size() {
+  window_geometry "$main"
+  [ "$WIN_W x $WIN_H" = "$normal" ]
+}
+poll_until 10 2 normal_size || fail "the window stays $WIN_W x $WIN_H, not $normal"
+
+exit_confirmed "$main"
+pass
