@@ -16,6 +16,10 @@ namespace kavrel {
 // colour black; the selected brush and pen as they were.
 void PaintResultTable(DeviceContext& dc, const ResultSlots& results);
 
+// The count of bytes a row's value is drawn with: its slot's length, never
+// beyond the slot.
+int ValueByteCount(const ResultSlots& results, int row);
+
 // The table as text for assistive technology: ten lines "label value unit",
 // in row order.
 QString ResultTableAccessibleText(const ResultSlots& results);

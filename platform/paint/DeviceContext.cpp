@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QString>
 #include <QTransform>
 
@@ -91,8 +92,7 @@ struct DeviceContext::State {
   Rgb BkColour{255, 255, 255};
   Rgb TextColour{0, 0, 0};
 
-  // The device pixel edge of a logical coordinate.
-  int Device(int logical) const { return static_cast<int>(std::lround(logical * Ratio)); }
+  int Device(int logical) const { return DevicePixelEdge(logical, Ratio); }
 
   // Fills the logical pixels left ≤ x < right, top ≤ y < bottom, each one a
   // block of device pixels with shared edges, so figures tile without gaps.
@@ -147,6 +147,28 @@ struct DeviceContext::State {
         QRect(x0, y0, Device(left + ink.width()) - x0, Device(top + ink.height()) - y0), ink);
   }
 };
+
+int DevicePixelEdge(int logical, double ratio) {
+  return static_cast<int>(std::lround(logical * ratio));
+}
+
+QImage LogicalPicture(const QImage& image, const QRect& area) {
+  QImage picture(area.size(), QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  const QImage source = image.convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = source.devicePixelRatio();
+  for (int y = 0; y < picture.height(); ++y) {
+    const int device_y = DevicePixelEdge(area.top() + y, ratio);
+    if (device_y < 0 || device_y >= source.height()) continue;
+    const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(device_y));
+    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      const int device_x = DevicePixelEdge(area.left() + x, ratio);
+      if (device_x >= 0 && device_x < source.width()) to[x] = from[device_x];
+    }
+  }
+  return picture;
+}
 
 DeviceContext::DeviceContext(QImage& image) : state_(std::make_unique<State>(image)) {
   if (image.isNull() || !state_->Painter.begin(&image)) return;

@@ -25,8 +25,22 @@
 #include "platform/paint/Gdi.h"
 
 class QImage;
+class QRect;
 
 namespace kavrel {
+
+// The device pixel edge of a logical coordinate at a device pixel ratio: the
+// logical pixel x covers the device pixels from DevicePixelEdge(x) up to,
+// but not including, DevicePixelEdge(x + 1).
+int DevicePixelEdge(int logical, double ratio);
+
+// The logical picture of `area` (logical pixels) of an image painted by a
+// device context: an RGB32 image of the area's size at a device pixel ratio
+// of 1, each pixel the device pixel at its logical pixel's top-left edge.
+// At a ratio of 1 it is the area as it stands, at a whole ratio exactly the
+// picture painted at 1; at a fractional ratio text is sampled from its
+// enlarged glyphs. Pixels beyond the image are black.
+QImage LogicalPicture(const QImage& image, const QRect& area);
 
 class DeviceContext {
  public:

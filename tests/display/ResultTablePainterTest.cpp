@@ -8,6 +8,7 @@
 
 #include "display/ResultLayout.h"
 #include "display/ResultTablePainter.h"
+#include "display/ResultTableText.h"
 #include "platform/paint/DeviceContext.h"
 #include "tax/CaseComputation.h"
 #include "tests/support/qt/PixelProbe.h"
@@ -159,6 +160,31 @@ TEST(ResultTable, AccessibleTextListsTheTenRows) {
   EXPECT_EQ(lines[0], QString::fromUtf8("課税価格 100000 千円"));
   EXPECT_EQ(lines[5], QString::fromUtf8("子供１人相続額 5875 千円"));
   EXPECT_EQ(lines[9], QString::fromUtf8("差し引き納税額 1294 千円"));
+}
+
+TEST(ResultTable, TextOfARowIsTheValueAsDrawn) {
+  struct Row {
+    const char* Name;
+    const char* Text;
+    int Length;  // -1: the text's own
+    const char* Shown;
+  };
+  const Row rows[] = {
+      {"a length shorter than the text draws its bytes only", "100000", 3, "100"},
+      {"a length beyond the slot stops at its NUL", "5875", 500, "5875"},
+      {"a sign and eight digits", "-12345678", -1, "-12345678"},
+      {"an empty text", "", -1, ""},
+  };
+  for (const Row& row : rows) {
+    ResultSlots results = TypicalCase();
+    SetSlot(results, 3, row.Text);
+    if (row.Length >= 0) results.ResultLen[3] = static_cast<std::int16_t>(row.Length);
+    const auto texts = ResultTableRows(results);
+    EXPECT_EQ(texts[3].Value, QString::fromUtf8(row.Shown)) << row.Name;
+    EXPECT_EQ(ResultTablePlainText(results).split('\n')[3],
+              QString::fromUtf8("配偶者相続額\t") + row.Shown + QString::fromUtf8("\t千円"))
+        << row.Name;
+  }
 }
 
 }  // namespace
