@@ -1,0 +1,41 @@
+// What the window's commands that read or write files share: the file
+// dialog started on a pattern, and the messages that name a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+class QWidget;
+
+namespace kavrel {
+
+struct DialogTemplate;
+
+// The rests of the file messages, after the path (CP932).
+// "%s が\n見つかりません."
+inline constexpr std::string_view kNotFound =
+    " \x82\xAA\n\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1.";
+// "%s を\n読み込めません."
+inline constexpr std::string_view kCannotRead =
+    " \x82\xF0\n\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1.";
+// "%s を\n作成できません."
+inline constexpr std::string_view kCannotCreate =
+    " \x82\xF0\n\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.";
+
+// A path (bytes in the file system's encoding) as the file system names it.
+QString DecodedPath(const std::string& path);
+
+// Runs the program's file dialog (`template_id` SD_FILEOPEN or SD_FILESAVE,
+// its texts from `dialog_template`) started on `pattern` ("*.tax"); the
+// chosen path, or empty when it was cancelled.
+std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
+                       const char* pattern);
+
+// A file message owned by `owner` with the exclamation icon: the path as the
+// file system names it, then `rest` (CP932), under `caption` (CP932).
+void ReportFile(QWidget* owner, const std::string& path, std::string_view rest,
+                std::string_view caption);
+
+}  // namespace kavrel
