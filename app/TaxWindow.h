@@ -3,12 +3,13 @@
 //
 // Member definitions are split by subsystem:
 //   TaxWindow.cpp         construction, dispatch, close, caption, About
-//   TaxWindowMenu.cpp     the menu bar from menu 200
+//   TaxWindowMenu.cpp     the menu bar from menu 200, the drawing area's menu
 //   TaxWindowRepaint.cpp  the repaint list, the drawing area's device context
 //   TaxWindowFrame.cpp    the frame's place, maximize, the size kept while not maximized
 //   TaxWindowInput.cpp    CmInput, ShowInputEcho
 //   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, file caption
 //   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
+//   TaxWindowOutput.cpp   CmCopyTable, CmSavePicture, the drawing area's picture
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include "tax/ResultSlots.h"
 
 class QAction;
+class QImage;
+class QMenu;
 
 namespace kavrel {
 
@@ -56,6 +59,12 @@ class TTaxWindow : public QMainWindow {
   void CmResult();
   void CmGraph();
   void CmAbout();
+  // The result leaves the window (TaxWindowOutput.cpp); both do nothing
+  // before the first result. The table as text, as HTML and the drawing
+  // area's picture onto the clipboard:
+  void CmCopyTable();
+  // The drawing area's picture as a PNG file chosen in the save dialog.
+  void CmSavePicture();
 
   // --- Close protocol -----------------------------------------------------
   // True when the window may close: at once while IsDirty is 0, else only
@@ -96,7 +105,7 @@ class TTaxWindow : public QMainWindow {
   std::unique_ptr<DeviceContext> GetDC();
   void ReleaseDC(std::unique_ptr<DeviceContext> dc);
 
-  // The drawing area and the menu's actions (by command number), for tests.
+  // The drawing area and the menus' actions (by command number), for tests.
   RetainedSurface& DrawingArea() const { return *surface_; }
   QAction* ActionFor(int command) const;
 
@@ -120,10 +129,21 @@ class TTaxWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A right click in the drawing area, or the keyboard's menu request,
+  // opens the drawing area's menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void BuildMenu();
+  // The drawing area's menu and the keys that open it (Shift+F10, Menu).
+  void BuildDrawingAreaMenu();
+  void ShowDrawingAreaMenu(const QPoint& global_pos);
+  // The copy and save commands are enabled once a result exists.
+  void UpdateOutputActions();
+  // The drawing area as shown: its 610 × 326 logical pixels, one image pixel
+  // each, whatever the device pixel ratio.
+  QImage DrawingAreaPicture() const;
   void UpdateAccessibleDescription();
   // Repaints for the events of the repaint list that reach the window.
   void RepaintOnStateChange(Qt::WindowStates old_state);
@@ -138,6 +158,7 @@ class TTaxWindow : public QMainWindow {
   RetainedSurface* surface_ = nullptr;
   bool size_check_queued_ = false;
   QSize set_back_from_;
+  QMenu* drawing_area_menu_ = nullptr;
   bool shown_once_ = false;
   bool close_approved_ = false;
 };

@@ -14,6 +14,7 @@ double TTaxWindow::TaxOnShare(double share) { return kavrel::TaxOnShare(share); 
 void TTaxWindow::CmResult() {
   ResultSlots = ComputeResultSlots(TaxCase.SpouseText, TaxCase.ChildrenText, TaxCase.PropertyText);
   NoResult = 0;
+  UpdateOutputActions();
   ShowResultTable();
 }
 

@@ -1,13 +1,18 @@
-// TTaxWindow: the menu bar from menu 200.
+// TTaxWindow: the menu bar from menu 200, the drawing area's menu and the
+// keys that reach it. Every action of the window is made here.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 
 #include "app/CommandTable.h"
 #include "app/TaxWindow.h"
+#include "app/resources/Commands.h"
 #include "app/resources/Resources.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
 
@@ -33,6 +38,21 @@ class HelpAtRightEnd : public QProxyStyle {
     return QProxyStyle::styleHint(hint, option, widget, result);
   }
 };
+
+// The action of a menu item in `menu`, named after its command's constant
+// ("CM_FILENEW"), dispatching its command.
+QAction* AddCommandAction(TTaxWindow& window, QMenu& menu, const MenuItem& item) {
+  QAction* action = menu.addAction(FromCp932(item.Text));
+  const int command = item.Command;
+  if (const WindowCommand* row = FindWindowCommand(command)) {
+    action->setObjectName(QString::fromLatin1(row->Name));
+  }
+  action->setProperty(kCommandProperty, command);
+  action->setMenuRole(QAction::NoRole);
+  QObject::connect(action, &QAction::triggered, &window,
+                   [&window, command] { window.Dispatch(command); });
+  return action;
+}
 
 }  // namespace
 
@@ -60,16 +80,59 @@ void TTaxWindow::BuildMenu() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(FromCp932(item.Text));
-      const int command = item.Command;
-      // The action is named after its command's constant ("CM_FILENEW").
-      if (const WindowCommand* row = FindWindowCommand(command)) {
-        action->setObjectName(QString::fromLatin1(row->Name));
-      }
-      action->setProperty(kCommandProperty, command);
-      action->setMenuRole(QAction::NoRole);
-      connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
+      AddCommandAction(*this, *menu, item);
     }
+  }
+  BuildDrawingAreaMenu();
+}
+
+// The drawing area's menu. Its actions also belong to the window, so that
+// their keys (copy: Ctrl+C and Ctrl+Insert) work while it is closed; menu 200
+// carries no keys. Shift+F10 and the Menu key open it at the drawing area's
+// corner, as the window system's keyboard menu request does.
+void TTaxWindow::BuildDrawingAreaMenu() {
+  drawing_area_menu_ = new QMenu(this);
+  drawing_area_menu_->setObjectName(QStringLiteral("DrawingAreaMenu"));
+  for (const MenuItem& item : kavrel::DrawingAreaMenu()) {
+    QAction* action = AddCommandAction(*this, *drawing_area_menu_, item);
+    if (item.Command == CM_COPYTABLE) {
+      action->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    }
+    addAction(action);
+  }
+  auto* open = new QAction(this);
+  open->setObjectName(QStringLiteral("OpenDrawingAreaMenu"));
+  open->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+  connect(open, &QAction::triggered, this,
+          [this] { ShowDrawingAreaMenu(surface_->mapToGlobal(QPoint(0, 0))); });
+  addAction(open);
+  UpdateOutputActions();
+}
+
+void TTaxWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Mouse) {
+    ShowDrawingAreaMenu(surface_->mapToGlobal(QPoint(0, 0)));
+  } else if (surface_->geometry().contains(event->pos())) {
+    ShowDrawingAreaMenu(event->globalPos());
+  } else {
+    QMainWindow::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+// Opens the menu unless it is open already (the window system may send the
+// Menu key both as a menu request and as a key).
+void TTaxWindow::ShowDrawingAreaMenu(const QPoint& global_pos) {
+  if (drawing_area_menu_->isVisible()) return;
+  UpdateOutputActions();
+  drawing_area_menu_->popup(global_pos);
+}
+
+void TTaxWindow::UpdateOutputActions() {
+  for (const int command : {CM_COPYTABLE, CM_SAVEPICTURE}) {
+    if (QAction* action = ActionFor(command)) action->setEnabled(NoResult == 0);
   }
 }
 

@@ -21,8 +21,8 @@ test=(
   # a private session bus for every test
   dbus
   # end-to-end tests in a real X server, with a window manager where the
-  # frame matters
-  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  # frame matters; the clipboard read back
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip
   # the start-up benchmark's probe (first painted frame through XDamage)
   libx11-dev libxdamage-dev
   # end-to-end checks of what a screen reader sees

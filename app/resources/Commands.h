@@ -1,8 +1,9 @@
 // The commands of the main window, one row each: the constant, its number and
-// the member of TTaxWindow that serves it. The menu resource names its items'
-// commands by these constants; the window's dispatch and the names of its
-// menu actions are made from the same rows (app/CommandTable.h). A new
-// command is one new row here, one item in the menu and its handler.
+// the member of TTaxWindow that serves it. The menu resources (menu 200 and
+// the drawing area's menu) name their items' commands by these constants; the
+// window's dispatch and the names of its actions are made from the same rows
+// (app/CommandTable.h). A new command is one new row here, one item in one of
+// the menus and its handler.
 #pragma once
 
 // KAVREL_COMMANDS(ROW) expands ROW(constant, number, handler) once per row.
@@ -15,7 +16,9 @@
   ROW(CM_INPUT, 201, CmInput)             \
   ROW(CM_RESULT, 202, CmResult)           \
   ROW(CM_ABOUT, 203, CmAbout)             \
-  ROW(CM_GRAPH, 204, CmGraph)
+  ROW(CM_GRAPH, 204, CmGraph)             \
+  ROW(CM_COPYTABLE, 301, CmCopyTable)     \
+  ROW(CM_SAVEPICTURE, 302, CmSavePicture)
 
 namespace kavrel {
 

@@ -23,11 +23,17 @@ struct MenuPopup {
 
 const std::vector<MenuPopup>& MainMenu();
 
+// The drawing area's context menu: copy the table, save the picture.
+const std::vector<MenuItem>& DrawingAreaMenu();
+
 // "ABOUT", "INPUTDATA"; the file dialogs by their numbers.
 const DialogTemplate& AboutTemplate();
 const DialogTemplate& InputDataTemplate();
 const DialogTemplate& FileOpenTemplate();  // 32512
 const DialogTemplate& FileSaveTemplate();  // 32513
+// The save dialog of the picture: the controls of 32513 under the caption
+// "画像として保存", which also heads the message of a save that failed.
+const DialogTemplate& PictureSaveTemplate();
 
 // The Qt resource path of the icon "ICON_1" (32 × 32, 16 colours).
 constexpr const char* kIconResource = ":/kavrel/icon_1.png";

@@ -166,6 +166,7 @@ TEST(TaxWindowTest, MenuHasItsPopupsItemsAndCommandsInOrder) {
       EXPECT_FALSE(item->objectName().isEmpty()) << text;
       EXPECT_TRUE(item->isEnabled()) << text;
       EXPECT_FALSE(item->isCheckable()) << text;
+      EXPECT_TRUE(item->shortcuts().isEmpty()) << text << ": no key shows in menu 200";
     }
   }
 }
