@@ -1,9 +1,10 @@
 #include "calc/Batch.h"
 
+#include <cstring>
 #include <vector>
 
 #include "calc/CaseTexts.h"
-#include "calc/ResultRows.h"
+#include "case/CaseValidation.h"
 #include "tax/Atol.h"
 #include "tax/CaseComputation.h"
 
@@ -12,23 +13,128 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-bool AppendError(const std::string& message, std::string& out) {
-  out += "error: ";
-  out += message;
-  out += '\n';
+bool AppendError(OutputFormat format, const std::string_view* texts, std::string_view message,
+                 std::string& out) {
+  AppendRow(format, CaseRow{texts, nullptr, message}, out);
   return false;
 }
 
-bool Flush(std::string& pending, std::FILE* out) {
-  const bool written = std::fwrite(pending.data(), 1, pending.size(), out) == pending.size();
-  pending.clear();
-  return written;
+// The answers to the lines of a stream, cut from its chunks, written out
+// whenever a buffer's worth has gathered; a line longer than the limit is
+// answered at once and the rest of it passed over.
+class BatchAnswers {
+ public:
+  BatchAnswers(OutputFormat format, std::FILE* out) : format_(format), out_(out) {
+    carried_.reserve(kBatchLineLimit);
+    pending_.reserve(kChunk + kChunk / 4);
+    AppendHeader(format, pending_);
+  }
+
+  // Answers the lines that `chunk` ends and keeps the start of the next.
+  void Take(std::string_view chunk) {
+    std::size_t end = 0;
+    while ((end = chunk.find('\n')) != std::string_view::npos) {
+      if (skipping_) {
+        skipping_ = false;
+      } else if (carried_.empty()) {
+        Answer(chunk.substr(0, end));
+      } else if (carried_.size() + end > kBatchLineLimit) {
+        TooLong();
+      } else {
+        carried_.append(chunk.substr(0, end));
+        Answer(carried_);
+      }
+      carried_.clear();
+      chunk.remove_prefix(end + 1);
+    }
+    if (skipping_) return;
+    if (carried_.size() + chunk.size() > kBatchLineLimit) {
+      TooLong();
+      carried_.clear();
+      skipping_ = true;
+    } else {
+      carried_.append(chunk);
+    }
+  }
+
+  // Answers a last line without its line feed.
+  void End() {
+    if (!skipping_ && !carried_.empty()) Answer(carried_);
+  }
+
+  // Answers the line that holds a NUL byte; nothing after it is read.
+  void NotText() {
+    all_computed_ = false;
+    AppendError(format_, nullptr,
+                "the input holds a NUL byte, so it is not text; "
+                "nothing after it is read",
+                pending_);
+  }
+
+  // Writes what is left; false when any write failed.
+  bool Finish() {
+    Flush();
+    return written_ && std::fflush(out_) == 0;
+  }
+
+  bool AllComputed() const { return all_computed_; }
+
+ private:
+  void Answer(std::string_view line) {
+    if (line.size() > kBatchLineLimit) {
+      TooLong();
+      return;
+    }
+    all_computed_ &= AnswerBatchLine(line, format_, pending_);
+    if (pending_.size() >= kChunk) Flush();
+  }
+
+  void TooLong() {
+    all_computed_ = false;
+    AppendError(format_, nullptr,
+                "the line is longer than " + std::to_string(kBatchLineLimit) + " bytes", pending_);
+  }
+
+  void Flush() {
+    written_ &= std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size();
+    pending_.clear();
+  }
+
+  OutputFormat format_;
+  std::FILE* out_;
+  std::string pending_;  // answers not yet written
+  std::string carried_;  // the start of a line that a chunk cut off
+  bool skipping_ = false;
+  bool all_computed_ = true;
+  bool written_ = true;
+};
+
+// A case of three texts of plain ASCII digits, each within its field, the
+// usual line of a batch: such a text is stored as it is (code page 932 keeps
+// ASCII) and atol reads it as its digits, so the values come straight from
+// the digits, with the same results as the general path. False for any other
+// texts and for a case that fails validation; the general path then answers.
+bool ComputeDigitsCase(const std::string_view (&texts)[kTaxCaseFields], ResultSlots& results) {
+  std::int32_t values[kTaxCaseFields];
+  for (int field = 0; field < kTaxCaseFields; ++field) {
+    const std::string_view text = texts[field];
+    if (text.size() >= kTaxCaseFieldSize[field]) return false;
+    std::int32_t value = 0;
+    for (const char c : text) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    values[field] = value;
+  }
+  if (ValidateCaseValues(values[0], values[1], values[2]) != InputError::kNone) return false;
+  FillResultSlots(ComputeAmounts(values[0], values[1], values[2]), results);
+  return true;
 }
 
 }  // namespace
 
-bool AnswerBatchLine(std::string_view line, std::string& out) {
-  std::string_view texts[3];
+bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& out) {
+  std::string_view texts[kTaxCaseFields];
   int count = 0;
   std::size_t pos = 0;
   while (true) {
@@ -41,43 +147,37 @@ bool AnswerBatchLine(std::string_view line, std::string& out) {
   }
   if (count != 3)
     return AppendError(
+        format, nullptr,
         "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count), out);
-  TaxCase tax_case{};
-  std::string error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
-  if (error.empty()) error = ValidationMessage(tax_case);
-  if (!error.empty()) return AppendError(error, out);
-  AppendResultLine(
-      ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText), out);
+  ResultSlots results;
+  if (!ComputeDigitsCase(texts, results)) {
+    TaxCase tax_case{};
+    std::string error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
+    if (error.empty()) error = ValidationMessage(tax_case);
+    if (!error.empty()) return AppendError(format, texts, error, out);
+    results = ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
+  }
+  AppendRow(format, CaseRow{texts, &results, {}}, out);
   return true;
 }
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors) {
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat format) {
   std::vector<char> buffer(kChunk);
-  std::string carried;  // the start of a line that a chunk cut off
-  std::string pending;
-  pending.reserve(kChunk + 4096);
-  bool all_computed = true;
-  bool written = true;
+  BatchAnswers answers(format, out);
+  bool text = true;
   std::size_t read = 0;
-  while ((read = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+  while (text && (read = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
     std::string_view chunk(buffer.data(), read);
-    std::size_t end = 0;
-    while ((end = chunk.find('\n')) != std::string_view::npos) {
-      if (carried.empty()) {
-        all_computed &= AnswerBatchLine(chunk.substr(0, end), pending);
-      } else {
-        carried.append(chunk.substr(0, end));
-        all_computed &= AnswerBatchLine(carried, pending);
-        carried.clear();
-      }
-      chunk.remove_prefix(end + 1);
-      if (pending.size() >= kChunk) written &= Flush(pending, out);
+    if (const void* nul = std::memchr(chunk.data(), '\0', chunk.size())) {
+      chunk =
+          chunk.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - chunk.data()));
+      text = false;
     }
-    carried.append(chunk);
+    answers.Take(chunk);
+    if (!text) answers.NotText();
   }
-  if (!carried.empty()) all_computed &= AnswerBatchLine(carried, pending);
-  written &= Flush(pending, out);
-  written &= std::fflush(out) == 0;
+  if (text) answers.End();
+  const bool written = answers.Finish();
   if (std::ferror(in)) {
     std::fputs("kavrel-calc: cannot read the cases from standard input\n", errors);
     return 2;
@@ -86,7 +186,7 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors) {
     std::fputs("kavrel-calc: cannot write the results\n", errors);
     return 2;
   }
-  return all_computed ? 0 : 2;
+  return answers.AllComputed() ? 0 : 2;
 }
 
 }  // namespace kavrel

@@ -1,22 +1,32 @@
-// kavrel-calc --batch: many cases from a stream, one answer line each.
+// kavrel-calc --batch: many cases from a stream, one answer line each, in
+// constant memory whatever the input.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "calc/OutputFormat.h"
+
 namespace kavrel {
 
-// Appends the answer to one input line (without its line feed): the ten
-// result texts separated by single spaces, or "error: " and the message when
-// the line does not hold exactly three texts separated by white space (bytes
-// 9-13 and 32), a text cannot be taken or the case fails validation. Returns
-// false for an error line.
-bool AnswerBatchLine(std::string_view line, std::string& out);
+// The longest input line answered, in bytes without its line feed.
+constexpr std::size_t kBatchLineLimit = 4096;
 
-// Answers every line of `in` on `out`, buffered. A last line without a line
-// feed counts as a line. Returns 0 when every line was computed, 2 when any
-// line failed or reading or writing failed (with a message on `errors`).
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors);
+// Appends the answer to one input line (without its line feed) as a row of
+// `format`: the results, or the message when the line does not hold exactly
+// three texts separated by white space (bytes 9-13 and 32), a text cannot be
+// taken or the case fails validation. Returns false for an error row.
+bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& out);
+
+// Answers every line of `in` on `out` in `format` (after its header),
+// buffered. A last line without a line feed counts as a line. A line longer
+// than kBatchLineLimit is answered with an error row and skipped to its line
+// feed. A NUL byte shows that the input is not text: its line is answered
+// with an error row and nothing after it is read. Returns 0 when every line
+// was computed, 2 when any line failed or reading or writing failed (with a
+// message on `errors`).
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat format);
 
 }  // namespace kavrel

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "calc/Batch.h"
+
 namespace kavrel {
 namespace {
 
@@ -23,12 +25,19 @@ std::string ApplyHelp(CalcRun& run, const char*) {
   return {};
 }
 
+std::string ApplyVersion(CalcRun& run, const char*) {
+  run.Version = true;
+  return {};
+}
+
 std::string ApplyBatch(CalcRun& run, const char*) {
   run.Batch = true;
   return {};
 }
 
 const CalcOptionRegistration kHelp{{"--help", nullptr, "show this help and exit", &ApplyHelp}};
+const CalcOptionRegistration kVersion{
+    {"--version", nullptr, "show the version and exit", &ApplyVersion}};
 const CalcOptionRegistration kBatch{
     {"--batch", nullptr,
      "read cases from standard input, one a line, and answer each with one line", &ApplyBatch}};
@@ -82,10 +91,12 @@ std::string ParseCalcArguments(int argc, const char* const* argv, CalcRun& run) 
 std::string CalcUsage() {
   std::string usage =
       "Usage: kavrel-calc [OPTION]... [--] SPOUSE CHILDREN PROPERTY\n"
-      "       kavrel-calc --batch < CASES\n"
+      "       kavrel-calc --batch [--format=FORMAT] < CASES\n"
       "\n"
       "Computes the inheritance tax of one estate and prints the ten rows of the result\n"
-      "table, amounts in thousands of yen.\n"
+      "table, amounts in thousands of yen. The results follow the rate schedule and\n"
+      "deductions of the Japanese inheritance tax for deaths in 1992 and 1993, not\n"
+      "today's law; they are a simulation, not tax advice.\n"
       "\n"
       "  SPOUSE    1 if a spouse survives, 0 if not (at most 1 byte)\n"
       "  CHILDREN  the number of children, 0 to 10 (at most 2 bytes)\n"
@@ -94,12 +105,31 @@ std::string CalcUsage() {
       "\n"
       "The texts are taken as typed, converted from UTF-8 to code page 932 (the byte\n"
       "limits count those bytes) and checked as the input dialog checks them; a text\n"
-      "is read as its leading number, so \" 5\" is 5 and \"12ab\" is 12.\n"
+      "is read as its leading number, so \" 5\" is 5, \"12ab\" is 12 and \"100,000\" is 100.\n"
       "An argument that starts with \"--\" is an option; \"--\" ends the options.\n"
       "\n"
       "With --batch each input line holds the three texts separated by white space;\n"
       "each output line holds the ten result texts in table order separated by single\n"
-      "spaces, or \"error: \" and the message for a line that cannot be computed.\n"
+      "spaces, or \"error: \" and the message for a line that cannot be computed. A line\n"
+      "longer than " +
+      std::to_string(kBatchLineLimit) +
+      " bytes is answered with an error and skipped; a NUL byte ends the\n"
+      "input with an error, as it is not text.\n"
+      "\n"
+      "--format=json prints one JSON object a line: the input texts under \"spouse\",\n"
+      "\"children\" and \"property\", then the ten result texts as strings under\n"
+      "\"taxable_price\", \"basic_deduction\", \"taxable_estate\", \"spouse_share\",\n"
+      "\"spouse_tax\", \"child_share\", \"child_tax\", \"total_tax\", \"spouse_reduction\" and\n"
+      "\"net_tax\", or the message under \"error\". --format=csv (RFC 4180, LF line ends)\n"
+      "and --format=tsv print a header row of those keys and \"error\", then one row a\n"
+      "case; a line that cannot be computed gives a row with empty result columns and\n"
+      "the message in the error column. Undecodable input bytes are shown as U+FFFD.\n"
+      "For one case these formats print the same rows: the header and the one row.\n"
+      "\n"
+      "--png FILE replaces only a regular file, and leaves the old file when it cannot\n"
+      "write the whole picture; it may be given more than once. With --png - the\n"
+      "picture goes to standard output instead of the table (a file named \"-\" is\n"
+      "written with --png ./-).\n"
       "\n"
       "Options:\n";
   for (const CalcOption& option : CalcOptionTable()) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "calc/TextEscapes.h"
 #include "case/CaseValidation.h"
 #include "platform/text/Cp932.h"
 
@@ -43,7 +44,7 @@ std::string TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
   const std::size_t capacity = kTaxCaseFieldSize[field] - 1;
   if (cp932.size() > capacity) {
     std::string why = "\"";
-    why += utf8;
+    AppendEscapedEcho(utf8, why);
     why += "\" is ";
     why += std::to_string(cp932.size());
     why += " bytes in code page 932; its field holds ";

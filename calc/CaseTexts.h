@@ -13,8 +13,9 @@ namespace kavrel {
 // stores them in `tax_case`. A text the dialog could not hold is refused:
 // longer than its field (1, 2 or 7 bytes in code page 932), not UTF-8, with a
 // character that code page 932 lacks, or with a NUL byte. Returns an empty
-// string, or the message (UTF-8) for the first text refused; `tax_case` is
-// then unspecified.
+// string, or the message (UTF-8) for the first text refused, which quotes a
+// text too long with its control bytes escaped (AppendEscapedEcho);
+// `tax_case` is then unspecified.
 std::string CaseFromUtf8(std::string_view spouse, std::string_view children,
                          std::string_view property, TaxCase& tax_case);
 

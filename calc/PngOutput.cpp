@@ -1,63 +1,141 @@
 #include "calc/PngOutput.h"
 
-#include <memory>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "calc/CalcOptions.h"
-#include "display/DrawingArea.h"
-#include "display/GraphPainter.h"
-#include "display/ResultTablePainter.h"
-#include "platform/paint/DeviceContext.h"
+#include "calc/TextEscapes.h"
+#include "platform/files/SafeWrite.h"
+
+extern char** environ;
 
 namespace kavrel {
 namespace {
 
-// A GUI application on the offscreen platform, whatever the environment
-// names, for the length of one output.
-std::unique_ptr<QGuiApplication> OffscreenApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  static int argc = 3;
-  static char program[] = "kavrel-calc";
-  static char platform_option[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {program, platform_option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
+// Far more than any picture of the drawing area takes.
+constexpr std::size_t kPictureLimit = 16 << 20;
 
 std::string ApplyPng(CalcRun& run, const char* argument) {
   const std::string path = argument;
   if (path.empty()) return "option --png needs a file name";
-  run.CaseOutputs.push_back(
-      [path](const TaxCase&, const ResultSlots& results) { return WriteResultPng(results, path); });
+  if (path == "-" && PictureToStandardOutput(run))
+    return "--png - may be given once (standard output takes one picture)";
+  run.PicturePaths.push_back(path);
   return {};
 }
 
 const CalcOptionRegistration kPng{
-    {"--png", "FILE", "also write the result table and the graph as a PNG picture", &ApplyPng}};
+    {"--png", "FILE",
+     "also write the result table and the graph as a PNG picture; \"-\" is standard output",
+     &ApplyPng}};
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  AppendEscapedEcho(text, out);
+  return out;
+}
+
+// Reads `fd` to its end; nothing when reading fails or the bytes pass the
+// limit.
+std::optional<std::string> ReadAll(int fd) {
+  std::string bytes;
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) return bytes;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (bytes.size() + static_cast<std::size_t>(count) > kPictureLimit) return std::nullopt;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+// Runs the picture program for the case and collects the PNG it writes.
+// Returns the message why there is no picture, or an empty string.
+std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
+  const std::string program = PictureProgramPath();
+  if (program.empty()) return "cannot find the picture program: /proc/self/exe cannot be read";
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
+    return std::string("cannot start the picture program: ") + std::strerror(errno);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  std::string texts[3] = {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText};
+  std::string program_copy = program;
+  char* argv[] = {program_copy.data(), texts[0].data(), texts[1].data(), texts[2].data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (spawned != 0) {
+    ::close(pipe_fds[0]);
+    return "cannot start the picture program " + Escaped(program) + ": " + std::strerror(spawned);
+  }
+  std::optional<std::string> bytes = ReadAll(pipe_fds[0]);
+  ::close(pipe_fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !bytes || bytes->empty())
+    return "the picture program " + Escaped(program) + " drew no picture";
+  png = std::move(*bytes);
+  return {};
+}
+
+std::string WritePicture(const std::string& path, const std::string& png) {
+  if (path == "-") {
+    if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0)
+      return "cannot write the picture to standard output";
+    return {};
+  }
+  const SafeWriteResult result = SafeWrite(path, png);
+  if (!result.Ok) return "cannot write " + Escaped(path) + ": " + result.Reason;
+  return {};
+}
 
 }  // namespace
 
-QImage ResultPicture(const ResultSlots& results) {
-  QImage image(kDrawingAreaWidth, kDrawingAreaHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    DeviceContext dc(image);
-    PaintResultTable(dc, results);
-    PaintGraph(dc, results);
-  }
-  return image;
+bool PictureToStandardOutput(const CalcRun& run) {
+  for (const std::string& path : run.PicturePaths)
+    if (path == "-") return true;
+  return false;
 }
 
-std::string WriteResultPng(const ResultSlots& results, const std::string& path) {
-  const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
-  const QImage picture = ResultPicture(results);
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-    return "cannot write " + path + ": " + file.errorString().toStdString();
-  return {};
+std::string PictureProgramPath() {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self) return {};
+  std::string path(self, static_cast<std::size_t>(length));
+  path.erase(path.rfind('/') + 1);
+  return path + KAVREL_PICTURE_PROGRAM;
+}
+
+std::vector<std::string> WritePictures(const TaxCase& tax_case,
+                                       const std::vector<std::string>& paths) {
+  std::vector<std::string> failures;
+  if (paths.empty()) return failures;
+  std::string png;
+  std::string error = DrawPicture(tax_case, png);
+  if (!error.empty()) {
+    failures.push_back(std::move(error));
+    return failures;
+  }
+  for (const std::string& path : paths) {
+    std::string failure = WritePicture(path, png);
+    if (!failure.empty()) failures.push_back(std::move(failure));
+  }
+  return failures;
 }
 
 }  // namespace kavrel

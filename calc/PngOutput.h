@@ -1,23 +1,33 @@
 // --png FILE: the drawing area as it looks after the result and graph
-// commands for the case, written as a PNG picture.
+// commands for the case, as a PNG picture. The picture program beside the
+// calculator (calc/picture) draws it, so that the calculator itself loads no
+// toolkit; the calculator writes it through the one safe writer.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include <QImage>
-
-#include "tax/ResultSlots.h"
+#include "calc/CalcRun.h"
+#include "case/TaxCase.h"
 
 namespace kavrel {
 
-// The whole drawing area (display/DrawingArea.h), white, with the result
-// table and then the graph painted by the window's own painters. Needs a
-// QGuiApplication.
-QImage ResultPicture(const ResultSlots& results);
+// True when the picture goes to standard output ("--png -"), which then
+// carries the picture alone.
+bool PictureToStandardOutput(const CalcRun& run);
 
-// Writes ResultPicture to `path` (a new file or a replaced one, never a half
-// written one), creating an offscreen QGuiApplication when none exists.
-// Returns an empty string, or the message why the file was not written.
-std::string WriteResultPng(const ResultSlots& results, const std::string& path);
+// The picture program: the relative path that the build gives
+// (KAVREL_PICTURE_PROGRAM) from the folder of the running executable, so
+// that it is found in the build tree and in every installed prefix alike.
+// Empty when the running executable cannot be found.
+std::string PictureProgramPath();
+
+// Has the picture of the case (whose texts are valid) drawn once and writes
+// it to each of `paths` in turn: "-" to standard output, any other path
+// through SafeWrite (only a regular file is replaced, a failed write leaves
+// the old file). Returns one message for each output that failed, or the
+// one message why the picture cannot be drawn; empty when all were written.
+std::vector<std::string> WritePictures(const TaxCase& tax_case,
+                                       const std::vector<std::string>& paths);
 
 }  // namespace kavrel

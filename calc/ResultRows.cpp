@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "display/ResultLayout.h"
 #include "platform/text/Cp932.h"
+#include "tax/ResultLabels.h"
 
 namespace kavrel {
 namespace {
@@ -15,8 +15,8 @@ constexpr int kValueColumn = 17;
 
 std::string LabelText(int row) {
   std::string label = Cp932ToUtf8(std::string_view(
-      ResultLayout::RowLabel[row], static_cast<std::size_t>(ResultLayout::LabelLen[row])));
-  label.append(static_cast<std::size_t>(kValueColumn - ResultLayout::LabelLen[row]), ' ');
+      ResultLabels::RowLabel[row], static_cast<std::size_t>(ResultLabels::LabelLen[row])));
+  label.append(static_cast<std::size_t>(kValueColumn - ResultLabels::LabelLen[row]), ' ');
   return label;
 }
 
@@ -24,7 +24,7 @@ std::string LabelText(int row) {
 
 std::string ResultTableText(const ResultSlots& slots) {
   static const std::string unit =
-      Cp932ToUtf8(std::string_view(ResultLayout::UnitText, ResultLayout::kUnitLen));
+      Cp932ToUtf8(std::string_view(ResultLabels::UnitText, ResultLabels::kUnitLen));
   std::string out;
   for (int row = 0; row < ResultSlots::kCount; ++row) {
     if (row == ResultSlots::kCount - 1) out += '\n';
@@ -41,17 +41,15 @@ std::string ResultTableText(const ResultSlots& slots) {
 }
 
 void AppendResultLine(const ResultSlots& slots, std::string& out) {
-  std::size_t length = ResultSlots::kCount;  // the spaces and the line feed
-  for (int i = 0; i < ResultSlots::kCount; ++i)
-    length += static_cast<std::size_t>(slots.ResultLen[i]);
-  const std::size_t start = out.size();
-  out.resize(start + length);
-  char* p = out.data() + start;
+  // Whole slots are copied, then overwritten from the end of each text on.
+  char line[ResultSlots::kCount * (ResultSlots::kTextSize + 1)];
+  char* p = line;
   for (int i = 0; i < ResultSlots::kCount; ++i) {
-    std::memcpy(p, slots.ResultText[i], static_cast<std::size_t>(slots.ResultLen[i]));
+    std::memcpy(p, slots.ResultText[i], ResultSlots::kTextSize);
     p += slots.ResultLen[i];
     *p++ = i + 1 < ResultSlots::kCount ? ' ' : '\n';
   }
+  out.append(line, static_cast<std::size_t>(p - line));
 }
 
 }  // namespace kavrel

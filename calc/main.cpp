@@ -6,6 +6,8 @@
 #include "calc/Batch.h"
 #include "calc/CalcOptions.h"
 #include "calc/CaseTexts.h"
+#include "calc/OutputFormat.h"
+#include "calc/PngOutput.h"
 #include "calc/ResultRows.h"
 #include "tax/CaseComputation.h"
 
@@ -25,41 +27,65 @@ int UsageError(const std::string& message) {
   return kFailure;
 }
 
+// Writes `text` to standard output; a failure is reported as `what`.
+int Print(const std::string& text, const char* what) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Fail(std::string("cannot write ") + what);
+  return 0;
+}
+
+// The single case in the formats for programs: its row after the header,
+// whether it could be computed or not.
+int PrintCaseRow(const CalcRun& run, const std::string& error, const ResultSlots* results) {
+  const std::string_view texts[3] = {run.Texts[0], run.Texts[1], run.Texts[2]};
+  std::string out;
+  AppendHeader(run.Format, out);
+  AppendRow(run.Format, CaseRow{texts, results, error}, out);
+  return Print(out, "the results");
+}
+
 int RunSingleCase(const CalcRun& run) {
+  const bool text = run.Format == OutputFormat::kText;
+  const bool table = !PictureToStandardOutput(run);
   TaxCase tax_case{};
   std::string error = CaseFromUtf8(run.Texts[0], run.Texts[1], run.Texts[2], tax_case);
-  if (!error.empty()) return Fail(error);
+  if (!error.empty()) {
+    if (text || !table) return Fail(error);
+    PrintCaseRow(run, error, nullptr);
+    return kFailure;
+  }
   error = ValidationMessage(tax_case);
-  if (!error.empty())
-    return Fail("\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: " +
-                error);  // 入力エラー (UTF-8)
+  if (!error.empty()) {
+    if (text || !table)
+      return Fail("\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: " +
+                  error);  // 入力エラー (UTF-8)
+    PrintCaseRow(run, error, nullptr);
+    return kFailure;
+  }
   const ResultSlots slots =
       ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
-  const std::string table = ResultTableText(slots);
-  if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() ||
-      std::fflush(stdout) != 0)
-    return Fail("cannot write the results");
-  for (const CalcRun::CaseOutput& output : run.CaseOutputs) {
-    error = output(tax_case, slots);
-    if (!error.empty()) return Fail(error);
+  if (table) {
+    const int status =
+        text ? Print(ResultTableText(slots), "the results") : PrintCaseRow(run, {}, &slots);
+    if (status != 0) return status;
   }
-  return 0;
+  int status = 0;
+  for (const std::string& failure : WritePictures(tax_case, run.PicturePaths))
+    status = Fail(failure);
+  return status;
 }
 
 int Main(int argc, char** argv) {
   CalcRun run;
   const std::string error = ParseCalcArguments(argc - 1, argv + 1, run);
   if (!error.empty()) return UsageError(error);
-  if (run.Help) {
-    const std::string usage = CalcUsage();
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kFailure;
-  }
+  if (run.Help) return Print(CalcUsage(), "the help");
+  if (run.Version) return Print("kavrel-calc (Kavrel) " KAVREL_VERSION "\n", "the version");
   if (run.Batch) {
     if (!run.Texts.empty()) return UsageError("--batch reads its cases from standard input only");
-    if (!run.CaseOutputs.empty())
+    if (!run.PicturePaths.empty())
       return UsageError("the options for a single case do not combine with --batch");
-    return RunBatch(stdin, stdout, stderr);
+    return RunBatch(stdin, stdout, stderr, run.Format);
   }
   if (run.Texts.size() != 3)
     return UsageError("expected three texts, SPOUSE CHILDREN PROPERTY; got " +

@@ -22,11 +22,16 @@ InputError ValidateTaxCase(const TaxCase& tax_case) {
   if (IsBlankText(tax_case.SpouseText) || IsBlankText(tax_case.ChildrenText) ||
       IsBlankText(tax_case.PropertyText))
     return InputError::kEmpty;
-  const auto spouse = static_cast<std::int16_t>(atol(tax_case.SpouseText));
+  return ValidateCaseValues(atol(tax_case.SpouseText), atol(tax_case.ChildrenText),
+                            atol(tax_case.PropertyText));
+}
+
+InputError ValidateCaseValues(std::int32_t spouse_value, std::int32_t children_value,
+                              std::int32_t property) {
+  const auto spouse = static_cast<std::int16_t>(spouse_value);
   if (spouse != 0 && spouse != 1) return InputError::kSpouse;
-  const auto children = static_cast<std::int16_t>(atol(tax_case.ChildrenText));
+  const auto children = static_cast<std::int16_t>(children_value);
   if (children < 0 || children > 10) return InputError::kChildren;
-  const std::int32_t property = atol(tax_case.PropertyText);
   if (property < 1 || property > 9999999) return InputError::kProperty;
   return InputError::kNone;
 }

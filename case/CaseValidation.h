@@ -2,6 +2,8 @@
 // calculator apply it.
 #pragma once
 
+#include <cstdint>
+
 #include "case/TaxCase.h"
 
 namespace kavrel {
@@ -20,6 +22,11 @@ enum class InputError {
 // nothing but white-space bytes (9-13, 32) counts as empty, since such a text
 // cannot survive the case file.
 InputError ValidateTaxCase(const TaxCase& tax_case);
+
+// The range checks of ValidateTaxCase alone, in its order, on the values atol
+// gives for the three texts of a case none of whose fields is blank.
+InputError ValidateCaseValues(std::int32_t spouse_value, std::int32_t children_value,
+                              std::int32_t property);
 
 // The message for an error (CP932, NUL-terminated), shown under
 // kInputErrorCaption; nullptr for kNone.
