@@ -1,5 +1,8 @@
 #include "calc/Batch.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -71,11 +74,15 @@ class BatchAnswers {
                 pending_);
   }
 
-  // Writes what is left; false when any write failed.
-  bool Finish() {
-    Flush();
-    return written_ && std::fflush(out_) == 0;
+  // Writes the answers gathered so far.
+  void Flush() {
+    written_ &= std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size() &&
+                std::fflush(out_) == 0;
+    pending_.clear();
   }
+
+  // False when any write failed.
+  bool Written() const { return written_; }
 
   bool AllComputed() const { return all_computed_; }
 
@@ -95,11 +102,6 @@ class BatchAnswers {
                 "the line is longer than " + std::to_string(kBatchLineLimit) + " bytes", pending_);
   }
 
-  void Flush() {
-    written_ &= std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size();
-    pending_.clear();
-  }
-
   OutputFormat format_;
   std::FILE* out_;
   std::string pending_;  // answers not yet written
@@ -109,48 +111,61 @@ class BatchAnswers {
   bool written_ = true;
 };
 
-// A case of three texts of plain ASCII digits, each within its field, the
-// usual line of a batch: such a text is stored as it is (code page 932 keeps
-// ASCII) and atol reads it as its digits, so the values come straight from
-// the digits, with the same results as the general path. False for any other
-// texts and for a case that fails validation; the general path then answers.
-bool ComputeDigitsCase(const std::string_view (&texts)[kTaxCaseFields], ResultSlots& results) {
-  std::int32_t values[kTaxCaseFields];
+using Texts = std::string_view[kTaxCaseFields];
+
+// The usual line of a batch: three runs of ASCII digits, each within its
+// field, with white space between and around them. Such a text is stored as
+// it is (code page 932 keeps ASCII) and atol reads it as its digits, so the
+// values come straight from the digits, with the same results as the
+// general path. Fills `texts` and `values`; false for any other line.
+bool ParseDigitsLine(std::string_view line, Texts& texts, std::int32_t (&values)[kTaxCaseFields]) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
   for (int field = 0; field < kTaxCaseFields; ++field) {
-    const std::string_view text = texts[field];
-    if (text.size() >= kTaxCaseFieldSize[field]) return false;
+    while (p != end && IsWhiteSpace(*p)) ++p;
+    const char* const start = p;
     std::int32_t value = 0;
-    for (const char c : text) {
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + (c - '0');
-    }
+    while (p != end && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    const auto length = static_cast<std::size_t>(p - start);
+    if (length == 0 || length >= kTaxCaseFieldSize[field] || (p != end && !IsWhiteSpace(*p)))
+      return false;
+    texts[field] = std::string_view(start, length);
     values[field] = value;
   }
-  if (ValidateCaseValues(values[0], values[1], values[2]) != InputError::kNone) return false;
-  FillResultSlots(ComputeAmounts(values[0], values[1], values[2]), results);
-  return true;
+  while (p != end && IsWhiteSpace(*p)) ++p;
+  return p == end;
+}
+
+// Splits the line at white space; returns how many texts it holds and puts
+// the first three into `texts`.
+int SplitLine(std::string_view line, Texts& texts) {
+  int count = 0;
+  std::size_t pos = 0;
+  while (true) {
+    while (pos < line.size() && IsWhiteSpace(line[pos])) ++pos;
+    if (pos == line.size()) return count;
+    const std::size_t start = pos;
+    while (pos < line.size() && !IsWhiteSpace(line[pos])) ++pos;
+    if (count < kTaxCaseFields) texts[count] = line.substr(start, pos - start);
+    ++count;
+  }
 }
 
 }  // namespace
 
 bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& out) {
-  std::string_view texts[kTaxCaseFields];
-  int count = 0;
-  std::size_t pos = 0;
-  while (true) {
-    while (pos < line.size() && IsWhiteSpace(line[pos])) ++pos;
-    if (pos == line.size()) break;
-    const std::size_t start = pos;
-    while (pos < line.size() && !IsWhiteSpace(line[pos])) ++pos;
-    if (count < 3) texts[count] = line.substr(start, pos - start);
-    ++count;
-  }
-  if (count != 3)
-    return AppendError(
-        format, nullptr,
-        "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count), out);
+  Texts texts;
+  std::int32_t values[kTaxCaseFields];
   ResultSlots results;
-  if (!ComputeDigitsCase(texts, results)) {
+  if (ParseDigitsLine(line, texts, values) &&
+      ValidateCaseValues(values[0], values[1], values[2]) == InputError::kNone) {
+    FillResultSlots(ComputeAmounts(values[0], values[1], values[2]), results);
+  } else {
+    const int count = SplitLine(line, texts);
+    if (count != kTaxCaseFields)
+      return AppendError(
+          format, nullptr,
+          "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count), out);
     TaxCase tax_case{};
     std::string error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
     if (error.empty()) error = ValidationMessage(tax_case);
@@ -164,10 +179,21 @@ bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& ou
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat format) {
   std::vector<char> buffer(kChunk);
   BatchAnswers answers(format, out);
+  const int in_fd = fileno(in);
   bool text = true;
-  std::size_t read = 0;
-  while (text && (read = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-    std::string_view chunk(buffer.data(), read);
+  bool read_failed = false;
+  while (text) {
+    // What has been answered goes out before the program waits for more, so
+    // that a program that writes a line and waits gets its answer.
+    answers.Flush();
+    if (!answers.Written()) break;
+    const ssize_t read = ::read(in_fd, buffer.data(), buffer.size());
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) {
+      read_failed = read < 0;
+      break;
+    }
+    std::string_view chunk(buffer.data(), static_cast<std::size_t>(read));
     if (const void* nul = std::memchr(chunk.data(), '\0', chunk.size())) {
       chunk =
           chunk.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - chunk.data()));
@@ -177,12 +203,12 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat form
     if (!text) answers.NotText();
   }
   if (text) answers.End();
-  const bool written = answers.Finish();
-  if (std::ferror(in)) {
+  answers.Flush();
+  if (read_failed) {
     std::fputs("kavrel-calc: cannot read the cases from standard input\n", errors);
     return 2;
   }
-  if (!written) {
+  if (!answers.Written()) {
     std::fputs("kavrel-calc: cannot write the results\n", errors);
     return 2;
   }

@@ -31,6 +31,10 @@ for scenario in tests/e2e/*_test.sh; do
   fi
 done
 /usr/bin/kavrel-calc 1 2 100000 | grep -q '1294' || { echo "installed kavrel-calc fails"; status=1; }
+# The picture comes from the program in the package's private folder.
+/usr/bin/kavrel-calc --png "$out/case.png" 1 2 100000 >/dev/null &&
+  [ "$(identify -format '%wx%h' "$out/case.png")" = 610x326 ] ||
+  { echo "installed kavrel-calc --png fails"; status=1; }
 
 echo "== removing the package"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq --purge kavrel >"$out/apt.log" 2>&1 ||

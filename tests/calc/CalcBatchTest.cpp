@@ -62,6 +62,80 @@ TEST(CalcBatch, AllLinesComputedExitsZero) {
             "100000 57500 42500 21250 3200 0 0 3200 1600 1600\n");
 }
 
+// The line limit counts the bytes before the line feed; a longer line is
+// answered once, however far it runs past the read buffer, and the next line
+// is answered as usual.
+TEST(CalcBatch, LinesLongerThanTheLimitAreAnsweredAndPassedOver) {
+  const std::string at_limit = "1 2" + std::string(4096 - 9, ' ') + "100000";
+  ASSERT_EQ(at_limit.size(), 4096u);
+  const std::string too_long = "error: the line is longer than 4096 bytes\n";
+  const std::string typical = "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n";
+  const struct {
+    const char* Name;
+    std::string Input;
+    std::string Out;
+    int Status;
+  } cases[] = {
+      {"at the limit", at_limit + "\n", typical, 0},
+      {"one byte over", at_limit + " \n1 2 100000\n", too_long + typical, 2},
+      {"across read buffers", std::string(3 << 20, '7') + "\n1 2 100000\n", too_long + typical, 2},
+      {"last, without a line feed", "1 2 100000\n" + std::string(5000, 'x'), typical + too_long, 2},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Batch(c.Input);
+    EXPECT_EQ(result.Status, c.Status) << c.Name;
+    EXPECT_EQ(result.Out, c.Out) << c.Name;
+  }
+}
+
+// Input with a NUL byte is no text: its line gets the one error and nothing
+// after it is read, so that an endless stream of them ends.
+TEST(CalcBatch, NulByteEndsTheInput) {
+  const ProgramResult result = Batch(std::string("1 2 100000\n1 2\0 3\n1 2 100000\n", 28));
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out,
+            "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n"
+            "error: the input holds a NUL byte, so it is not text; nothing after it is read\n");
+}
+
+// Under an address-space limit far below the input's size the batch ends
+// with its error, not by a signal: an endless line of NUL bytes, and a long
+// line of text followed by a case.
+TEST(CalcBatch, EndlessInputRunsInConstantMemory) {
+  const struct {
+    const char* Input;
+    const char* Out;
+  } cases[] = {
+      {"< /dev/zero",
+       "error: the input holds a NUL byte, so it is not text; nothing after it is read\n"},
+      {"< <(head -c 200000000 /dev/zero | tr '\\0' 7; printf '\\n1 0 100000\\n')",
+       "error: the line is longer than 4096 bytes\n"
+       "100000 57500 42500 21250 3200 0 0 3200 1600 1600\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = RunProgram(
+        "/bin/bash",
+        {"-c", std::string("ulimit -v 32768 && exec \"$0\" --batch ") + c.Input, KAVREL_CALC_PATH});
+    EXPECT_EQ(result.Status, 2) << c.Input << ": " << result.Err;
+    EXPECT_EQ(result.Out, c.Out) << c.Input;
+  }
+}
+
+// A text quoted in a message shows control bytes, backslashes and quotes
+// escaped, so that an answer can never be more than one line nor move a
+// terminal's cursor.
+TEST(CalcBatch, EchoedTextsHaveTheirControlBytesEscaped) {
+  const ProgramResult result = Batch(
+      "1 \x1b[2J 5\n1 2 \"\\\x7f\x01"
+      "abcd\n");
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out,
+            "error: the children text \"\\x1B[2J\" is 4 bytes in code page 932; its field holds 2 "
+            "bytes\n"
+            "error: the property text \"\\\"\\\\\\x7F\\x01abcd\" is 8 bytes in code page 932; its "
+            "field holds 7 bytes\n");
+}
+
 // Enough lines that input and output cross the program's buffers; every
 // answer must be the computation's own texts.
 TEST(CalcBatch, ManyLinesMatchTheComputation) {

@@ -94,14 +94,30 @@ TEST(CalcProgram, TextsLongerThanTheirFieldAreRefused) {
   EXPECT_EQ(Calc({"1", "2", "1234567"}).Status, 0);
 }
 
-TEST(CalcProgram, HelpAndWrongUsage) {
+TEST(CalcProgram, HelpVersionAndWrongUsage) {
   const ProgramResult help = Calc({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Out.starts_with("Usage: kavrel-calc")) << help.Out;
-  EXPECT_NE(help.Out.find("--batch"), std::string::npos);
+  for (const char* named : {"--batch", "--format", "--png", "--version", "deaths in 1992 and 1993",
+                            "thousands of yen", "a simulation, not tax advice"})
+    EXPECT_NE(help.Out.find(named), std::string::npos) << named;
 
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"1", "2"}, {"1", "2", "3", "4"}, {"--nope"}, {"--batch", "1"}, {"--help=1"}}) {
+  const ProgramResult version = Calc({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_TRUE(version.Out.starts_with("kavrel-calc (Kavrel) ")) << version.Out;
+  EXPECT_EQ(version.Err, "");
+
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{},
+                                             {"1", "2"},
+                                             {"1", "2", "3", "4"},
+                                             {"--nope"},
+                                             {"--batch", "1"},
+                                             {"--help=1"},
+                                             {"--format=xml", "1", "2", "3"},
+                                             {"--format"},
+                                             {"--batch", "--png", "x.png"},
+                                             {"--png", "-", "--png=-", "1", "2", "100000"}}) {
     const ProgramResult result = Calc(arguments);
     EXPECT_EQ(result.Status, 2) << arguments.size();
     EXPECT_EQ(result.Out, "");
@@ -109,6 +125,28 @@ TEST(CalcProgram, HelpAndWrongUsage) {
   }
   // After "--" a text may start with dashes; "--" reads as 0 children.
   EXPECT_EQ(Calc({"--", "1", "--", "100000"}).Out, Calc({"1", "0", "100000"}).Out);
+}
+
+// Every mode reports a failed write of standard output.
+TEST(CalcProgram, FailedWritesEndWithStatusTwoAndAMessage) {
+  for (const char* arguments :
+       {"--help", "--version", "1 2 100000", "--format=json 1 2 100000", "--batch --format=csv"}) {
+    const ProgramResult result = RunProgram(
+        "/bin/bash", {"-c", std::string("exec \"$0\" ") + arguments + " > /dev/full < /dev/null",
+                      KAVREL_CALC_PATH});
+    EXPECT_EQ(result.Status, 2) << arguments;
+    EXPECT_TRUE(result.Err.starts_with("kavrel-calc: cannot write"))
+        << arguments << ": " << result.Err;
+  }
+}
+
+// The texts quoted in a message have their control bytes escaped.
+TEST(CalcProgram, EchoedTextsAreEscaped) {
+  const ProgramResult result = Calc({"1\n", "2", "100000"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Err,
+            "kavrel-calc: the spouse text \"1\\x0A\" is 2 bytes in code page 932; its field holds "
+            "1 byte\n");
 }
 
 // The calculator passes ASCII texts on without the converter, which is right

@@ -67,6 +67,35 @@ TEST_F(PngOutput, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Painted("0", "3", "9999999"));
 }
 
+// Several --png in one run all get the same picture, drawn once; "-" is
+// standard output, which then carries the picture alone.
+TEST_F(PngOutput, EveryTargetGetsThePicture) {
+  const std::string first = Path("first.png"), second = Path("second.png");
+  const ProgramResult run =
+      Calc({"--png", first, "--png", "-", "--png=" + second, "1", "3", "9999999"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::string bytes = ReadBytes(first);
+  EXPECT_EQ(ReadBytes(second), bytes);
+  EXPECT_EQ(run.Out, bytes);
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                   static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Painted("1", "3", "9999999"));
+}
+
+// A file named "-" is written when named as a path.
+TEST_F(PngOutput, AFileNamedDashIsWrittenAsDotSlashDash) {
+  const ProgramResult run = RunProgram(
+      "/bin/bash",
+      {"-c", "cd \"$1\" && exec \"$0\" --png ./- 1 2 100000", KAVREL_CALC, dir_.Path().string()});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("1294"), std::string::npos);  // the table, on standard output
+  const QImage picture(U(Path("-")), "PNG");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Painted("1", "2", "100000"));
+}
+
 TEST_F(PngOutput, FailuresWriteNoFileAndEndWithStatusTwo) {
   // An invalid case: no picture.
   EXPECT_EQ(Calc({"--png", Path("invalid.png"), "2", "2", "100000"}).Status, 2);

@@ -17,7 +17,7 @@ deb=$(ls "$out"/kavrel_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no kavrel_*.deb was made"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kavrel ./usr/bin/kavrel-calc \
+for path in ./usr/bin/kavrel ./usr/bin/kavrel-calc ./usr/libexec/kavrel/kavrel-picture \
             ./usr/share/applications/kavrel.desktop \
             ./usr/share/icons/hicolor/32x32/apps/kavrel.png \
             ./usr/share/icons/hicolor/128x128/apps/kavrel.png \

@@ -1,0 +1,120 @@
+// kavrel-calc and its picture: the toolkit is loaded only for --png, and a
+// picture that cannot be written leaves what was there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace kavrel {
+namespace {
+
+using test::ProgramResult;
+using test::RunProgram;
+using test::TempFolder;
+
+// Reads one line from `fd`, byte by byte (the program answers one line).
+std::string ReadLine(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// The memory map of a running --batch, taken after it has answered a line:
+// by then it has loaded all it loads.
+TEST(CalcPicture, BatchMapsNoQtLibrary) {
+  int to_calc[2], from_calc[2];
+  ASSERT_EQ(::pipe(to_calc), 0);
+  ASSERT_EQ(::pipe(from_calc), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_calc[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, from_calc[1], 1);
+  posix_spawn_file_actions_addclose(&actions, to_calc[1]);
+  posix_spawn_file_actions_addclose(&actions, from_calc[0]);
+  std::string program = KAVREL_CALC_PATH, batch = "--batch";
+  char* argv[] = {program.data(), batch.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(to_calc[0]);
+  ::close(from_calc[1]);
+
+  ASSERT_EQ(::write(to_calc[1], "1 2 100000\n", 11), 11);
+  EXPECT_EQ(ReadLine(from_calc[0]), "100000 76500 23500 11750 1412 5875 588 2588 1294 1294");
+  std::ifstream maps_file("/proc/" + std::to_string(pid) + "/maps");
+  const std::string maps{std::istreambuf_iterator<char>(maps_file),
+                         std::istreambuf_iterator<char>()};
+  ::close(to_calc[1]);
+  ::close(from_calc[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;  // the map was read
+  EXPECT_EQ(maps.find("libQt"), std::string::npos) << maps;
+}
+
+// Only a regular file is replaced: a FIFO (which no one reads, so opening it
+// for writing would hang) and a folder stay as they are.
+TEST(CalcPicture, OnlyRegularFilesAreReplaced) {
+  const TempFolder folder;
+  const std::string fifo = folder.File("fifo.png"), sub = folder.File("folder.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  for (const std::string& path : {fifo, sub}) {
+    const ProgramResult result = RunProgram(KAVREL_CALC_PATH, {"--png", path, "1", "2", "100000"});
+    EXPECT_EQ(result.Status, 2) << path;
+    EXPECT_TRUE(result.Err.starts_with("kavrel-calc: cannot write " + path)) << result.Err;
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(::lstat(sub.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"fifo.png", "folder.png"}));
+}
+
+// A full file system: the old picture stays whole and nothing is left
+// beside it. The file system is a small tmpfs mounted in a mount namespace
+// of the test's own.
+TEST(CalcPicture, FullDiskLeavesTheOldPicture) {
+  const ProgramResult probe = RunProgram("/usr/bin/unshare", {"--mount", "true"});
+  if (probe.Status != 0)
+    GTEST_SKIP() << "no private mount namespace here (unshare --mount: " << probe.Err << ")";
+  const TempFolder folder;
+  const std::string script = R"sh(
+    dir=$1 calc=$2
+    mount -t tmpfs -o size=64k tmpfs "$dir" || exit 77
+    printf 'the old picture' > "$dir/case.png"
+    head -c 1000000 /dev/zero > "$dir/filler" 2>/dev/null
+    "$calc" --png "$dir/case.png" 1 2 100000 > /dev/null 2> "$dir/../err"
+    echo "status $?"
+    echo "content $(cat "$dir/case.png")"
+    echo "entries" $(ls "$dir")
+  )sh";
+  const std::string mount_point = folder.File("disk");
+  ASSERT_EQ(::mkdir(mount_point.c_str(), 0700), 0);
+  const ProgramResult result =
+      RunProgram("/usr/bin/unshare", {"--mount", "--propagation", "private", "bash", "-c", script,
+                                      "bash", mount_point, KAVREL_CALC_PATH});
+  if (result.Status == 77) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.Err;
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "status 2\ncontent the old picture\nentries case.png filler\n");
+  EXPECT_TRUE(test::ReadBytes(folder.File("err"))
+                  .starts_with("kavrel-calc: cannot write " + mount_point + "/case.png"));
+}
+
+}  // namespace
+}  // namespace kavrel
