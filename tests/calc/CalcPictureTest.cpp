@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -87,33 +90,32 @@ TEST(CalcPicture, OnlyRegularFilesAreReplaced) {
 }
 
 // A full file system: the old picture stays whole and nothing is left
-// beside it. The file system is a small tmpfs mounted in a mount namespace
-// of the test's own.
+// beside it.
 TEST(CalcPicture, FullDiskLeavesTheOldPicture) {
-  const ProgramResult probe = RunProgram("/usr/bin/unshare", {"--mount", "true"});
-  if (probe.Status != 0)
-    GTEST_SKIP() << "no private mount namespace here (unshare --mount: " << probe.Err << ")";
   const TempFolder folder;
-  const std::string script = R"sh(
-    dir=$1 calc=$2
-    mount -t tmpfs -o size=64k tmpfs "$dir" || exit 77
-    printf 'the old picture' > "$dir/case.png"
-    head -c 1000000 /dev/zero > "$dir/filler" 2>/dev/null
-    "$calc" --png "$dir/case.png" 1 2 100000 > /dev/null 2> "$dir/../err"
-    echo "status $?"
-    echo "content $(cat "$dir/case.png")"
-    echo "entries" $(ls "$dir")
-  )sh";
-  const std::string mount_point = folder.File("disk");
-  ASSERT_EQ(::mkdir(mount_point.c_str(), 0700), 0);
-  const ProgramResult result =
-      RunProgram("/usr/bin/unshare", {"--mount", "--propagation", "private", "bash", "-c", script,
-                                      "bash", mount_point, KAVREL_CALC_PATH});
-  if (result.Status == 77) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.Err;
-  ASSERT_EQ(result.Status, 0) << result.Err;
-  EXPECT_EQ(result.Out, "status 2\ncontent the old picture\nentries case.png filler\n");
-  EXPECT_TRUE(test::ReadBytes(folder.File("err"))
-                  .starts_with("kavrel-calc: cannot write " + mount_point + "/case.png"));
+  const std::filesystem::path mount_point = folder.Path() / "small";
+  std::filesystem::create_directory(mount_point);
+  const std::string path = (mount_point / "case.png").string();
+  const test::ChildOutcome outcome = test::RunInFullFileSystem(
+      mount_point, [&] { test::WriteBytes(path, "the old picture"); },
+      [&] {
+        const ProgramResult result =
+            RunProgram(KAVREL_CALC_PATH, {"--png", path, "1", "2", "100000"});
+        const bool failed = result.Status == 2 &&
+                            result.Err.starts_with("kavrel-calc: cannot write " + path + ": ");
+        const bool old_kept = test::ReadBytes(path) == "the old picture";
+        std::error_code error;
+        const bool no_leftovers =
+            std::distance(std::filesystem::directory_iterator(mount_point, error),
+                          std::filesystem::directory_iterator()) == 2;
+        if (!failed || !old_kept || !no_leftovers)
+          std::fprintf(stderr, "status %d (%s), old picture kept %d, nothing left beside it %d\n",
+                       result.Status, result.Err.c_str(), old_kept, no_leftovers);
+        return failed && old_kept && no_leftovers;
+      });
+  if (outcome == test::ChildOutcome::NotPossible)
+    GTEST_SKIP() << "no file system can be mounted here (a mount namespace of the test's own)";
+  EXPECT_EQ(outcome, test::ChildOutcome::True);
 }
 
 }  // namespace
