@@ -62,6 +62,17 @@ TEST(CalcBatch, AllLinesComputedExitsZero) {
             "100000 57500 42500 21250 3200 0 0 3200 1600 1600\n");
 }
 
+// Plain digits take a shorter way through the program than other texts;
+// every spelling of a case must give the same answer.
+TEST(CalcBatch, EverySpellingOfACaseGivesItsAnswer) {
+  const ProgramResult result =
+      Batch("1 2 100000\n1 +2 100000\n1 02 0100000\n1 2x 100000\n 1\t2\v100000\f\n1 +2 1e5x\n");
+  const std::string typical = "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n";
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Out, typical + typical + typical + typical + typical +
+                            "1 76500 0 0 0 0 0 0 0 0\n");  // "1e5x" reads as 1
+}
+
 // The line limit counts the bytes before the line feed; a longer line is
 // answered once, however far it runs past the read buffer, and the next line
 // is answered as usual.
