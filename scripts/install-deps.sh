@@ -16,8 +16,9 @@ run=(
   fonts-unifont qt6-qpa-plugins fonts-dejavu-core
 )
 test=(
-  # unit tests and benchmarks
-  libgtest-dev libbenchmark-dev
+  # unit tests and benchmarks (whole-process timings by hyperfine and
+  # /usr/bin/time)
+  libgtest-dev libbenchmark-dev hyperfine time
   # a private session bus for every test
   dbus
   # end-to-end tests in a real X server, with a window manager where the
