@@ -89,6 +89,33 @@ TEST(CalcPicture, OnlyRegularFilesAreReplaced) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"fifo.png", "folder.png"}));
 }
 
+// The calculator finds its picture program from its own folder, wherever the
+// two are installed together; without it the table is still printed and the
+// run ends with status 2 and the reason.
+TEST(CalcPicture, ThePictureProgramIsFoundBesideTheCalculator) {
+  namespace fs = std::filesystem;
+  const TempFolder prefix;
+  fs::create_directories(prefix.Path() / "bin");
+  const fs::path calc = prefix.Path() / "bin" / "kavrel-calc";
+  fs::copy_file(KAVREL_CALC_PATH, calc);
+  const std::string picture = prefix.File("case.png");
+
+  const ProgramResult missing = RunProgram(calc, {"--png", picture, "1", "2", "100000"});
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Out.find("1294"), std::string::npos);
+  EXPECT_TRUE(
+      missing.Err.starts_with("kavrel-calc: cannot start the picture program " +
+                              (prefix.Path() / "bin/../libexec/kavrel/kavrel-picture").string()))
+      << missing.Err;
+  EXPECT_FALSE(fs::exists(picture));
+
+  fs::create_directories(prefix.Path() / "libexec" / "kavrel");
+  fs::copy_file(KAVREL_PICTURE_PATH, prefix.Path() / "libexec" / "kavrel" / "kavrel-picture");
+  const ProgramResult found = RunProgram(calc, {"--png", picture, "1", "2", "100000"});
+  EXPECT_EQ(found.Status, 0) << found.Err;
+  EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
+}
+
 // A full file system: the old picture stays whole and nothing is left
 // beside it.
 TEST(CalcPicture, FullDiskLeavesTheOldPicture) {
