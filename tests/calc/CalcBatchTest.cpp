@@ -113,6 +113,9 @@ TEST(CalcBatch, NulByteEndsTheInput) {
 // with its error, not by a signal: an endless line of NUL bytes, and a long
 // line of text followed by a case.
 TEST(CalcBatch, EndlessInputRunsInConstantMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
   const struct {
     const char* Input;
     const char* Out;
