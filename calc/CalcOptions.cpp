@@ -38,9 +38,9 @@ std::string ApplyBatch(CalcRun& run, const char*) {
 const CalcOptionRegistration kHelp{{"--help", nullptr, "show this help and exit", &ApplyHelp}};
 const CalcOptionRegistration kVersion{
     {"--version", nullptr, "show the version and exit", &ApplyVersion}};
-const CalcOptionRegistration kBatch{
-    {"--batch", nullptr,
-     "read cases from standard input, one a line, and answer each with one line", &ApplyBatch}};
+const CalcOptionRegistration kBatch{{"--batch", nullptr,
+                                     "answer the cases of standard input, one a line, line by line",
+                                     &ApplyBatch}};
 
 }  // namespace
 
@@ -110,11 +110,11 @@ std::string CalcUsage() {
       "\n"
       "With --batch each input line holds the three texts separated by white space;\n"
       "each output line holds the ten result texts in table order separated by single\n"
-      "spaces, or \"error: \" and the message for a line that cannot be computed. A line\n"
-      "longer than " +
+      "spaces, or \"error: \" and the message for a line that cannot be computed. A\n"
+      "line longer than " +
       std::to_string(kBatchLineLimit) +
-      " bytes is answered with an error and skipped; a NUL byte ends the\n"
-      "input with an error, as it is not text.\n"
+      " bytes is answered with an error and skipped; a NUL byte\n"
+      "ends the input with an error, as such input is not text.\n"
       "\n"
       "--format=json prints one JSON object a line: the input texts under \"spouse\",\n"
       "\"children\" and \"property\", then the ten result texts as strings under\n"
@@ -123,8 +123,10 @@ std::string CalcUsage() {
       "\"net_tax\", or the message under \"error\". --format=csv (RFC 4180, LF line ends)\n"
       "and --format=tsv print a header row of those keys and \"error\", then one row a\n"
       "case; a line that cannot be computed gives a row with empty result columns and\n"
-      "the message in the error column. Undecodable input bytes are shown as U+FFFD.\n"
-      "For one case these formats print the same rows: the header and the one row.\n"
+      "the message in the error column. TSV writes a tab, line feed, carriage return\n"
+      "and backslash in a value as \\t, \\n, \\r and \\\\. Undecodable input bytes are\n"
+      "shown as U+FFFD. For one case these formats print the same rows: the header\n"
+      "and its row.\n"
       "\n"
       "--png FILE replaces only a regular file, and leaves the old file when it cannot\n"
       "write the whole picture; it may be given more than once. With --png - the\n"
@@ -135,7 +137,7 @@ std::string CalcUsage() {
   for (const CalcOption& option : CalcOptionTable()) {
     std::string left = std::string("  ") + option.Name;
     if (option.Argument != nullptr) left += std::string(" ") + option.Argument;
-    if (left.size() < 16) left.resize(16, ' ');
+    if (left.size() < 18) left.resize(18, ' ');
     usage += left + " " + option.Help + "\n";
   }
   usage +=

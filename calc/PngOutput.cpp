@@ -32,9 +32,7 @@ std::string ApplyPng(CalcRun& run, const char* argument) {
 }
 
 const CalcOptionRegistration kPng{
-    {"--png", "FILE",
-     "also write the result table and the graph as a PNG picture; \"-\" is standard output",
-     &ApplyPng}};
+    {"--png", "FILE", "also save the table and graph as a PNG picture (- for stdout)", &ApplyPng}};
 
 std::string Escaped(std::string_view text) {
   std::string out;
