@@ -47,21 +47,21 @@ int PrintCaseRow(const CalcRun& run, const std::string& error, const ResultSlots
 int RunSingleCase(const CalcRun& run) {
   const bool text = run.Format == OutputFormat::kText;
   const bool table = !PictureToStandardOutput(run);
+  // A case that cannot be computed: in the text format (and whenever
+  // standard output carries the picture) a message on standard error, else
+  // its row.
+  const auto refuse = [&](const std::string& message, const std::string& prefix) {
+    if (text || !table) return Fail(prefix + message);
+    PrintCaseRow(run, message, nullptr);
+    return kFailure;
+  };
   TaxCase tax_case{};
   std::string error = CaseFromUtf8(run.Texts[0], run.Texts[1], run.Texts[2], tax_case);
-  if (!error.empty()) {
-    if (text || !table) return Fail(error);
-    PrintCaseRow(run, error, nullptr);
-    return kFailure;
-  }
+  if (!error.empty()) return refuse(error, "");
   error = ValidationMessage(tax_case);
-  if (!error.empty()) {
-    if (text || !table)
-      return Fail("\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: " +
-                  error);  // 入力エラー (UTF-8)
-    PrintCaseRow(run, error, nullptr);
-    return kFailure;
-  }
+  if (!error.empty())
+    return refuse(error,
+                  "\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: ");  // 入力エラー
   const ResultSlots slots =
       ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
   if (table) {
