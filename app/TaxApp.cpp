@@ -1,9 +1,15 @@
 #include "app/TaxApp.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QApplication>
+#include <QLocale>
 #include <QSessionManager>
+#include <QTranslator>
 
 #include "app/Caption.h"
+#include "app/QtTranslation.h"
 #include "app/TaxWindow.h"
 
 namespace kavrel {
@@ -11,6 +17,14 @@ namespace kavrel {
 namespace {
 
 constexpr int kNoMainWindow = -3;
+
+// The path from the current folder when it is relative, its bytes kept as
+// they are; unchanged when the current folder cannot be known.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.native();
+}
 
 }  // namespace
 
@@ -20,6 +34,8 @@ TTaxApp::TTaxApp(const char* name, int& argc, char** argv) : name_(name != nullp
     // Matches the desktop entry, so that desktops find the icon; no display
     // name, which desktops would append to the caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
+    // The user's UI languages, as LANGUAGE, LC_ALL, LC_MESSAGES and LANG give them.
+    qt_translation_ = InstallQtTranslation(QLocale::system());
   }
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
@@ -44,6 +60,7 @@ void TTaxApp::Run() {
     return;
   }
   main_window_->show();
+  if (!start_file_.empty()) main_window_->OpenCaseFile(AbsolutePath(start_file_));
   Status = QApplication::exec();
 }
 

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QApplication;
 class QSessionManager;
+class QTranslator;
 
 namespace kavrel {
 
@@ -18,7 +20,8 @@ class TTaxApp {
  public:
   // `name` is the application's name, the caption of its own error boxes.
   // Creates the Qt application from argc and argv unless one exists already
-  // (tests make their own); argc and argv must outlive the object.
+  // (tests make their own), with Qt's own texts in the user's language;
+  // argc and argv must outlive the object.
   TTaxApp(const char* name, int& argc, char** argv);
   virtual ~TTaxApp();
   TTaxApp(const TTaxApp&) = delete;
@@ -27,9 +30,15 @@ class TTaxApp {
   // Creates the main window (not yet shown).
   virtual void InitMainWindow();
 
-  // InitMainWindow, shows the main window and runs the event loop until it
-  // closes; leaves the exit code in Status (0 after a normal close, -3 when
-  // there is no main window).
+  // The case file that Run opens once the window is shown, exactly as File
+  // Open opens a chosen file (its checks, messages, caption and flags).
+  // `path` is the file system's bytes as given; a relative path is taken
+  // from the current folder. Empty: none.
+  void OpenAtStart(std::string path) { start_file_ = std::move(path); }
+
+  // InitMainWindow, shows the main window, opens the start file if there is
+  // one, and runs the event loop until the window closes; leaves the exit
+  // code in Status (0 after a normal close, -3 when there is no main window).
   void Run();
 
   // Whether the desktop session may end now. Not dirty: yes, without asking
@@ -47,7 +56,9 @@ class TTaxApp {
   void CommitData(QSessionManager& manager);
 
   std::string name_;
+  std::string start_file_;
   std::unique_ptr<QApplication> own_application_;
+  std::unique_ptr<QTranslator> qt_translation_;
   std::unique_ptr<TTaxWindow> main_window_;
 };
 

@@ -8,6 +8,7 @@
 //   TaxWindowFrame.cpp    the frame's place, maximize, the size kept while not maximized
 //   TaxWindowInput.cpp    CmInput, ShowInputEcho
 //   TaxWindowFile.cpp     File commands, ReadCaseFile, WriteCaseFile, file caption
+//   TaxWindowDrop.cpp     a case file dropped on the window
 //   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
 //   TaxWindowOutput.cpp   CmCopyTable, CmSavePicture, the drawing area's picture
 #pragma once
@@ -79,6 +80,11 @@ class TTaxWindow : public QMainWindow {
   void ShowInputEcho();
 
   // --- Case file (TaxWindowFile.cpp) ----------------------------------------
+  // What Open does once its dialog gave a path: reads the case file at
+  // `path` (the file system's bytes), then shows its name in the caption, or
+  // tells why it could not be read. Unsaved input is replaced without a
+  // question. The command line and a dropped file open cases through it.
+  void OpenCaseFile(const std::string& path);
   // 1 on success, 0 on failure (state unchanged).
   int ReadCaseFile(const std::string& path);
   int WriteCaseFile(const std::string& path);
@@ -125,6 +131,11 @@ class TTaxWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A drop of one local file opens it as Open does; anything else, or any
+  // drop while a dialog or message box runs, is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -77,6 +77,10 @@ void TTaxWindow::CmFileNew() {
 void TTaxWindow::CmFileOpen() {
   const std::string path = ChooseCaseFile(this, SD_FILEOPEN);
   if (path.empty()) return;
+  OpenCaseFile(path);
+}
+
+void TTaxWindow::OpenCaseFile(const std::string& path) {
   switch (ReadCase(*this, path)) {
     case CaseFileRead::Read:
       ShowFileCaption(path);

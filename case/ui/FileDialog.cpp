@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Modal.h"
@@ -21,6 +22,26 @@ QString ControlText(const DialogTemplate& dialog_template, int id, int nth = 0) 
   return QString();
 }
 
+// Qt's file dialog keeps its history, last folder and layout in a settings
+// file of Qt's own under the user's config folder: it restores them when it
+// is made and writes them when it goes. The program keeps nothing between
+// runs, so those settings are sent to a folder that cannot exist (below a
+// device, not a folder, even for root): nothing is read, every write fails
+// unseen, and the user's own file of that name is never touched. The
+// program has no settings of its own that this could hide.
+// Done before Qt's dialog is made, since it reads them then; gives back
+// `parent` for the base's constructor.
+QWidget* WithoutSettings(QWidget* parent) {
+  static const bool kept = [] {
+    const QString nowhere = QStringLiteral("/dev/null/kavrel-keeps-no-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return true;
+  }();
+  static_cast<void>(kept);
+  return parent;
+}
+
 bool IsPattern(const QString& name) {
   return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
@@ -29,8 +50,13 @@ bool IsPattern(const QString& name) {
 
 TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
                          std::string& path_buffer)
-    : QFileDialog(parent), path_buffer_(path_buffer) {
+    : QFileDialog(WithoutSettings(parent)), path_buffer_(path_buffer) {
   setOption(DontUseNativeDialog);
+  // It only chooses: no deleting or renaming (Delete key, context menu) and
+  // no new folders.
+  setOption(ReadOnly);
+  if (QWidget* new_folder = findChild<QWidget*>(QStringLiteral("newFolderButton")))
+    new_folder->hide();
   setWindowTitle(FromCp932(dialog_template.Caption));
   setFileMode(AnyFile);
   if (template_id == SD_FILESAVE) {

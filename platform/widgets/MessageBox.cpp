@@ -62,6 +62,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
   box.setIcon(IconOf(style));
   box.setWindowModality(Qt::ApplicationModal);
   AddButtons(box, style);
+  const ModalRun run;
   return CurrentModalHandler().RunMessageBox(box);
 }
 

@@ -30,6 +30,7 @@ class ProductionModalHandler : public ModalHandler {
 };
 
 ModalHandler* installed = nullptr;
+int running = 0;
 
 }  // namespace
 
@@ -44,9 +45,19 @@ int ExecDialog(QDialog* dialog) {
   if (!dialog) return -1;
   // A dialog that deletes itself on close must not be deleted twice.
   const QPointer<QDialog> guard(dialog);
-  const int result = CurrentModalHandler().RunDialog(*dialog);
+  int result = 0;
+  {
+    const ModalRun run;
+    result = CurrentModalHandler().RunDialog(*dialog);
+  }
   delete guard.data();
   return result;
 }
+
+bool ModalRunning() { return running > 0; }
+
+ModalRun::ModalRun() { ++running; }
+
+ModalRun::~ModalRun() { --running; }
 
 }  // namespace kavrel

@@ -36,4 +36,17 @@ void SetModalHandler(ModalHandler* handler);
 // itself), and returns the value it ended with; -1 for no dialog.
 int ExecDialog(QDialog* dialog);
 
+// Whether a dialog or a message box is running through the seam now.
+bool ModalRunning();
+
+// Counts one modal run for ModalRunning while it lives; ExecDialog and
+// MessageBox hold one around their run.
+class ModalRun {
+ public:
+  ModalRun();
+  ~ModalRun();
+  ModalRun(const ModalRun&) = delete;
+  ModalRun& operator=(const ModalRun&) = delete;
+};
+
 }  // namespace kavrel

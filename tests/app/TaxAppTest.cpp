@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <QApplication>
 #include <QTimer>
 
 #include "app/TaxApp.h"
 #include "app/TaxWindow.h"
+#include "tests/support/TaxCases.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalScript.h"
 
 namespace kavrel {
@@ -85,6 +89,66 @@ TEST_F(TaxAppTest, SessionEndAsksWhileDirtyAndIsCancelledWithoutYes) {
       EXPECT_TRUE(window.close()) << c.Name;
       EXPECT_TRUE(modal.Boxes.empty()) << c.Name;
     }
+  }
+}
+
+// The case file of the command line: opened once the window shows, as Open
+// opens a chosen file; a relative path from the current folder.
+TEST_F(TaxAppTest, RunOpensTheStartFileAsOpenDoes) {
+  struct Row {
+    const char* Name;
+    const char* Given;    // as on the command line
+    const char* Bytes;    // nullptr: no such file
+    const char* Caption;  // afterwards
+    const char* Message;  // after the path; nullptr: no message
+  };
+  const Row rows[] = {
+      {"absolute", nullptr, "0\n3\n5000\n", "相続税額: start.tax", nullptr},
+      {"relative", "start.tax", "0\n3\n5000\n", "相続税額: start.tax", nullptr},
+      {"missing", nullptr, nullptr, "相続税額: [無題]", " が\n見つかりません."},
+      {"too long a field", "start.tax", "1\n2\n12345678\n", "相続税額: [無題]",
+       " を\n読み込めません."},
+  };
+  for (const Row& row : rows) {
+    const test::TempFolder folder;
+    const std::string path = folder.File("start.tax");
+    if (row.Bytes != nullptr) test::WriteBytes(path, row.Bytes);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    ModalScript modal;
+    bool visible_when_open = false;
+    std::string file_name;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      TTaxWindow& window = *app_.MainWindow();
+      visible_when_open = window.isVisible();
+      file_name = window.FileName;
+      caption = window.windowTitle();
+      window.CmExit();
+    });
+    app_.OpenAtStart(row.Given != nullptr ? row.Given : path);
+    app_.Run();
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(app_.Status, 0) << row.Name;
+    EXPECT_TRUE(visible_when_open) << row.Name;
+    EXPECT_EQ(caption, QString::fromUtf8(row.Caption)) << row.Name;
+    const TTaxWindow& window = *app_.MainWindow();
+    if (row.Message == nullptr) {
+      EXPECT_TRUE(modal.Boxes.empty()) << row.Name;
+      EXPECT_EQ(file_name, path) << row.Name << ": the full path, as Open records it";
+      EXPECT_TRUE(test::HasTexts(window.TaxCase, "0", "3", "5000")) << row.Name;
+      EXPECT_EQ(window.IsNewFile, 0) << row.Name;
+    } else {
+      ASSERT_EQ(modal.Boxes.size(), 1u) << row.Name;
+      EXPECT_EQ(modal.Boxes[0].Text, QString::fromStdString(path) + QString::fromUtf8(row.Message))
+          << row.Name;
+      EXPECT_EQ(modal.Boxes[0].Caption, QString::fromUtf8("ﾌｧｲﾙ:ｵｰﾌﾟﾝ")) << row.Name;
+      EXPECT_EQ(modal.Boxes[0].Owner, &window) << row.Name;
+      EXPECT_EQ(file_name, "") << row.Name;
+      EXPECT_EQ(window.IsNewFile, 1) << row.Name;
+    }
+    EXPECT_EQ(window.IsDirty, 0) << row.Name;
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
@@ -309,6 +312,82 @@ TEST_F(FileCommands, ReadAndWriteRecordThePathOnlyOnSuccess) {
   EXPECT_EQ(window_.ReadCaseFile(path), 1);
   ExpectCase("1", "2", "100000");
   ExpectState(path, 0, 0, kUntitled);
+}
+
+// A file dropped on the window: one local file opens as Open opens it, once
+// the drop has ended; anything else, or a drop while a dialog runs, is
+// refused and changes nothing.
+class DroppedFiles : public FileCommands {
+ protected:
+  // Drags `uri_list` over the window and drops it; whether the window took
+  // the drag and the drop. What a drop opens is opened afterwards, here.
+  bool Drop(const std::string& uri_list) {
+    QMimeData data;
+    data.setData(U("text/uri-list"), QByteArray::fromStdString(uri_list));
+    const QPoint centre = window_.rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window_, &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window_, &drop);
+    const bool taken = enter.isAccepted() && drop.isAccepted();
+    QCoreApplication::sendPostedEvents(&window_);
+    return taken;
+  }
+};
+
+TEST_F(DroppedFiles, OneLocalFileOpensAsOpenWithoutAQuestion) {
+  const std::string opened = OpenSample();
+  EnterCase("1", "2", "100000");
+  const std::string path = Path("ケース 2.tax");
+  WriteBytes(path, "0\n5\n1234\n");
+  ModalScript script;  // no steps: a dialog would fail the test
+  // "ケース 2.tax" as a file manager sends it.
+  EXPECT_TRUE(
+      Drop("file://" + folder_.Path().string() + "/%E3%82%B1%E3%83%BC%E3%82%B9%202.tax\r\n"));
+  ExpectCase("0", "5", "1234");
+  ExpectState(path, 0, 0, U("相続税額: ケース 2.tax"));
+  EXPECT_TRUE(script.Boxes.empty()) << "no question about the unsaved input";
+}
+
+TEST_F(DroppedFiles, AFileThatCannotBeReadIsToldAsOpenTellsIt) {
+  const std::string opened = OpenSample();
+  const std::string path = Path("missing.tax");
+  ModalScript script;
+  EXPECT_TRUE(Drop("file://" + path + "\r\n"));
+  ExpectCase("0", "3", "5000");
+  ExpectState(opened, 0, 0, U("相続税額: opened.tax"));
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text, QString::fromStdString(path) + U(" が\n見つかりません."));
+  EXPECT_EQ(script.Boxes[0].Caption, U("ﾌｧｲﾙ:ｵｰﾌﾟﾝ"));
+  EXPECT_EQ(script.Boxes[0].Owner, &window_);
+}
+
+TEST_F(DroppedFiles, AnythingButOneLocalFileIsRefused) {
+  const std::string path = Path("case.tax");
+  WriteBytes(path, "0\n3\n5000\n");
+  for (const std::string& list : {"file://" + path + "\r\nfile://" + path + "\r\n",
+                                  std::string("https://example.org/case.tax\r\n"), std::string()}) {
+    ModalScript script;
+    EXPECT_FALSE(Drop(list)) << list;
+    ExpectCase("", "", "");
+    ExpectState("", 1, 0, kUntitled);
+    EXPECT_TRUE(script.Boxes.empty());
+  }
+}
+
+TEST_F(DroppedFiles, ADropWhileADialogRunsIsRefused) {
+  const std::string path = Path("case.tax");
+  WriteBytes(path, "0\n3\n5000\n");
+  ModalScript script;
+  bool taken = true;
+  script.Step([&](QDialog& dialog) {
+    taken = Drop("file://" + path + "\r\n");
+    dialog.accept();
+  });
+  window_.Dispatch(CM_ABOUT);
+  EXPECT_FALSE(taken);
+  ExpectState("", 1, 0, kUntitled);
+  EXPECT_TRUE(script.Boxes.empty());
 }
 
 }  // namespace

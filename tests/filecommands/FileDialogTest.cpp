@@ -1,15 +1,29 @@
-// The two file dialogs: their texts, the pattern they start on, and the path
-// they give back.
+// The two file dialogs: their texts, the pattern they start on, the path
+// they give back; that they only choose, follow Qt's translation and keep no
+// settings.
+#include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
+#include "app/QtTranslation.h"
 #include "app/resources/Resources.h"
 #include "case/ui/FileDialog.h"
 #include "platform/widgets/Modal.h"
@@ -137,6 +151,114 @@ TEST(FileDialog, ATypedPatternFiltersTheListAndKeepsTheDialogOpen) {
   EXPECT_TRUE(stayed_open);
   EXPECT_EQ(filters, QStringList{U("*.dat")});
   EXPECT_EQ(directory, QDir(U(folder.File("sub"))).absolutePath());
+}
+
+// The dialog only chooses: Qt's Delete shortcut, the rename and delete
+// actions of its context menu and the new-folder button do nothing.
+TEST(FileDialog, OnlyChoosesAndNeverDeletesRenamesOrMakesFolders) {
+  const TempFolder folder;
+  const std::string kept = folder.File("keep.tax");
+  test::WriteBytes(kept, "1\n2\n100000\n");
+  ModalScript script;
+  bool asked_to_delete = false;
+  script.Step([&](QDialog& dialog) {
+    auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
+    file_dialog.setDirectory(U(folder.Path().string()));
+    file_dialog.selectFile(U(kept));
+    auto* list = file_dialog.findChild<QListView*>(U("listView"));
+    ASSERT_NE(list, nullptr);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1) << "the file to delete is selected";
+    EXPECT_FALSE(list->model()->flags(selected[0]) & Qt::ItemIsEditable) << "no renaming in place";
+
+    // Qt asks before it deletes: a question would be answered No here and
+    // recorded.
+    QTimer::singleShot(0, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) {
+        asked_to_delete = true;
+        modal->close();
+      }
+    });
+    int delete_shortcuts = 0;
+    for (QShortcut* shortcut : list->findChildren<QShortcut*>()) {
+      if (shortcut->key() != QKeySequence(QKeySequence::Delete)) continue;
+      ++delete_shortcuts;
+      emit shortcut->activated();
+    }
+    EXPECT_EQ(delete_shortcuts, 1);
+    QCoreApplication::processEvents();
+
+    for (const char* name : {"qt_rename_action", "qt_delete_action"}) {
+      const QAction* action = file_dialog.findChild<QAction*>(U(name));
+      ASSERT_NE(action, nullptr) << name;
+      EXPECT_FALSE(action->isEnabled()) << name;
+    }
+    const QWidget* new_folder = file_dialog.findChild<QWidget*>(U("newFolderButton"));
+    ASSERT_NE(new_folder, nullptr);
+    EXPECT_FALSE(new_folder->isVisible()) << "no new folders, neither button nor menu item";
+    dialog.reject();
+  });
+  RunFileDialog(SD_FILEOPEN);
+  EXPECT_FALSE(asked_to_delete);
+  EXPECT_EQ(test::ReadBytes(kept), "1\n2\n100000\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"keep.tax"});
+}
+
+// In a Japanese session Qt's own texts of the dialog read Japanese, while
+// the texts the templates give stay as they are.
+TEST(FileDialog, QtsOwnTextsFollowTheTranslationAndTheTemplatesKeepTheirs) {
+  EXPECT_EQ(InstallQtTranslation(QLocale::c()), nullptr) << "no translation for the C locale";
+  const std::unique_ptr<QTranslator> japanese =
+      InstallQtTranslation(QLocale(QLocale::Japanese, QLocale::Japan));
+  ASSERT_NE(japanese, nullptr) << "Qt's Japanese translation (qt6-translations-l10n)";
+  ModalScript script;
+  QString name_header;
+  QStringList buttons;
+  QStringList labels;
+  script.Step([&](QDialog& dialog) {
+    if (const auto* tree = dialog.findChild<QTreeView*>(U("treeView")))
+      name_header = tree->model()->headerData(0, Qt::Horizontal).toString();
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    dialog.reject();
+  });
+  RunFileDialog(SD_FILEOPEN);
+  EXPECT_EQ(name_header, U("名前"));
+  EXPECT_TRUE(buttons.contains(U("&OK"))) << buttons.join(U("|")).toStdString();
+  EXPECT_TRUE(buttons.contains(U("&Cancel"))) << buttons.join(U("|")).toStdString();
+  EXPECT_TRUE(labels.contains(U("ﾌｧｲﾙ名(&N):"))) << labels.join(U("|")).toStdString();
+  EXPECT_EQ(script.Dialogs, std::vector<QString>{U("ﾌｧｲﾙ:ｵｰﾌﾟﾝ")});
+}
+
+// Nothing of the dialogs stays behind in the config folder (the run's own,
+// empty at the start), and a settings file of the user's is left alone.
+TEST(FileDialog, WritesNoSettingsAndLeavesTheUsersAlone) {
+  const std::filesystem::path config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+  ASSERT_FALSE(config.empty());
+  ASSERT_TRUE(std::filesystem::is_empty(config));
+  const TempFolder folder;
+  const auto run_both = [&] {
+    ModalScript script;
+    for (int i = 0; i < 2; ++i) {
+      script.Step([&](QDialog& dialog) {
+        dynamic_cast<TFileDialog&>(dialog).setDirectory(U(folder.Path().string()));
+        dialog.reject();
+      });
+    }
+    RunFileDialog(SD_FILEOPEN);
+    RunFileDialog(SD_FILESAVE);
+  };
+  run_both();
+  EXPECT_TRUE(std::filesystem::is_empty(config));
+
+  const std::string users = (config / "QtProject.conf").string();
+  const std::string settings = "[FileDialog]\nlastVisited=file:///nowhere\n";
+  test::WriteBytes(users, settings);
+  run_both();
+  EXPECT_EQ(test::ReadBytes(users), settings);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -92,15 +92,25 @@ TEST(ProductionModal, MessageBoxAnswersAreTheClickedButtons) {
   EXPECT_EQ(MessageBox(&owner, QString("q"), QString("c"), MB_YESNO | MB_ICONQUESTION), 0);
 }
 
-// A handler installed by a test answers instead of a person.
+// A handler installed by a test answers instead of a person; it records
+// whether the seam said a modal run was going on.
 class CountingHandler : public ModalHandler {
  public:
   int Dialogs = 0;
-  int RunDialog(QDialog&) override { return ++Dialogs, IDOK; }
-  int RunMessageBox(QMessageBox&) override { return IDYES; }
+  bool RunningInDialog = false;
+  bool RunningInBox = false;
+  int RunDialog(QDialog&) override {
+    RunningInDialog = ModalRunning();
+    return ++Dialogs, IDOK;
+  }
+  int RunMessageBox(QMessageBox&) override {
+    RunningInBox = ModalRunning();
+    return IDYES;
+  }
 };
 
 TEST(ModalSeam, TheInstalledHandlerAnswersUntilProductionIsRestored) {
+  EXPECT_FALSE(ModalRunning());
   CountingHandler handler;
   SetModalHandler(&handler);
   EXPECT_EQ(&CurrentModalHandler(), &handler);
@@ -110,6 +120,9 @@ TEST(ModalSeam, TheInstalledHandlerAnswersUntilProductionIsRestored) {
   EXPECT_EQ(handler.Dialogs, 1);
   EXPECT_TRUE(alive.isNull());
   EXPECT_EQ(MessageBox(nullptr, QString("q"), QString("c"), MB_YESNO), IDYES);
+  EXPECT_TRUE(handler.RunningInDialog);
+  EXPECT_TRUE(handler.RunningInBox);
+  EXPECT_FALSE(ModalRunning()) << "not once the runs ended";
   SetModalHandler(nullptr);
   EXPECT_NE(&CurrentModalHandler(), &handler);
 }
