@@ -6,6 +6,15 @@ target_compile_options(kavrel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual
   -ffp-contract=off -fno-fast-math)
+# Debian's hardening for the built programs: checked buffer functions (they
+# need the optimiser, so not in Debug builds), a stack protector, and
+# relocations made read-only at start. The sanitizer and fuzzing builds keep
+# their own instrumentation instead.
+if(NOT (KAVREL_SANITIZE OR KAVREL_FUZZ OR KAVREL_LEAK_CHECK))
+  target_compile_options(kavrel_options INTERFACE
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2> -fstack-protector-strong)
+  target_link_options(kavrel_options INTERFACE -Wl,-z,relro,-z,now)
+endif()
 if(KAVREL_WERROR)
   target_compile_options(kavrel_options INTERFACE -Werror)
 endif()

@@ -12,8 +12,8 @@ run=(
   # building; the X protocol's event layouts, read by the drawing area
   g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   # running: the fixed-cell Japanese font, Qt's platform plugins, the serif
-  # face of the About box
-  fonts-unifont qt6-qpa-plugins fonts-dejavu-core
+  # face of the About box, Qt's own translations
+  fonts-unifont qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
 )
 test=(
   # unit tests and benchmarks (whole-process timings by hyperfine and
@@ -28,8 +28,10 @@ test=(
   libx11-dev libxdamage-dev
   # end-to-end checks of what a screen reader sees
   at-spi2-core python3-pyatspi
-  # packaging and its checks
-  dpkg-dev desktop-file-utils appstream
+  # packaging and its checks: Debian's package checker, the MIME database as
+  # desktops query it, the manual pages rendered, the scalable icon drawn
+  dpkg-dev desktop-file-utils appstream lintian shared-mime-info xdg-utils
+  libfile-mimeinfo-perl man-db librsvg2-bin
 )
 ci=(
   # the sanitizer build and the fuzz targets

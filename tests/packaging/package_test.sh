@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build tree and checks what it holds:
-# the two programs, the desktop entry, both icon sizes and the AppStream
-# metadata (which must validate), and the dependencies on Qt and the font.
+# Builds the Debian package from this build tree and checks it as Debian and
+# a desktop would: lintian without errors or warnings; the programs, the
+# desktop entry (opening a file with %f, naming the case file's type), the
+# AppStream metadata (validated), the MIME type (the installed database
+# knows *.tax as a case file by its name alone), the manual pages (rendered
+# by man without a warning), the icons at every size and the scalable one
+# (each exactly the 32 x 32 icon's pixels, nearest neighbour), the copyright
+# file and the changelog; the dependencies on Qt, its translations and the
+# font, and the recommended Wayland plugin.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -16,28 +22,91 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
 deb=$(ls "$out"/kavrel_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no kavrel_*.deb was made"
 
+sizes="16 24 32 48 64 128 256"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kavrel ./usr/bin/kavrel-calc ./usr/libexec/kavrel/kavrel-picture \
-            ./usr/share/applications/kavrel.desktop \
-            ./usr/share/icons/hicolor/32x32/apps/kavrel.png \
-            ./usr/share/icons/hicolor/128x128/apps/kavrel.png \
-            ./usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml; do
+wanted="./usr/bin/kavrel ./usr/bin/kavrel-calc ./usr/libexec/kavrel/kavrel-picture
+        ./usr/share/applications/kavrel.desktop
+        ./usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml ./usr/share/mime/packages/kavrel.xml
+        ./usr/share/man/man1/kavrel.1.gz ./usr/share/man/man1/kavrel-calc.1.gz
+        ./usr/share/doc/kavrel/copyright ./usr/share/doc/kavrel/changelog.gz
+        ./usr/share/icons/hicolor/scalable/apps/kavrel.svg"
+for size in $sizes; do wanted="$wanted ./usr/share/icons/hicolor/${size}x$size/apps/kavrel.png"; done
+for path in $wanted; do
   grep -qx -- "$path" <<<"$files" || fail "package lacks $path"
 done
 
+# The package as Debian's checker sees it: no error, no warning.
+lintian --fail-on error,warning --display-info "$deb" >"$out/lintian.log" 2>&1 ||
+  { cat "$out/lintian.log" >&2; fail "lintian"; }
+grep -E '^[EW]: ' "$out/lintian.log" && fail "lintian reports errors or warnings"
+
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6gui6 libqt6core6 fonts-unifont; do
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 fonts-unifont qt6-translations-l10n; do
   grep -q "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+  fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -q '@localhost' <<<"$maintainer" && fail "Maintainer: $maintainer"
 
-# The desktop entry takes no file argument: the program has no options.
 dpkg-deb -x "$deb" "$out/root"
-entry="$out/root/usr/share/applications/kavrel.desktop"
-grep -qx 'Exec=kavrel' "$entry" || fail "Exec line: $(grep Exec "$entry")"
+share="$out/root/usr/share"
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$share/doc/kavrel/changelog.gz" >"$out/changelog"
+[ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's last version is not $version"
+
+# The desktop entry opens a file and names its type.
+entry="$share/applications/kavrel.desktop"
+grep -qx 'Exec=kavrel %f' "$entry" || fail "Exec line: $(grep Exec "$entry")"
+grep -qx 'MimeType=application/x-kavrel-case;' "$entry" || fail "MimeType line"
 grep -q '^Categories=.*Finance' "$entry" || fail "no Finance category"
+grep -q '^Comment=.*1992 and 1993' "$entry" || fail "the Comment does not name the schedule"
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
-appstreamcli validate --no-net "$out/root/usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml" ||
+appstreamcli validate --no-net "$share/metainfo/org.kavrel.Kavrel.metainfo.xml" ||
   fail "AppStream metadata does not validate"
-[ "$(identify -format '%wx%h' "$out/root/usr/share/icons/hicolor/128x128/apps/kavrel.png")" = 128x128 ] ||
-  fail "large icon is not 128 x 128"
+
+# The MIME type from the installed database, before the system's: a case
+# file by its name in any case, nothing by its content alone.
+mkdir -p "$out/data/mime/packages" "$out/cases"
+cp "$share/mime/packages/kavrel.xml" "$out/data/mime/packages/"
+XDG_DATA_DIRS="$out/data:/usr/share" update-mime-database "$out/data/mime" || fail "update-mime-database"
+printf '1\n2\n100000\n' >"$out/cases/case1.tax"
+cp "$out/cases/case1.tax" "$out/cases/OLD.TAX"
+cp "$out/cases/case1.tax" "$out/cases/case1.txt"
+filetype() { XDG_DATA_DIRS="$out/data:/usr/share" xdg-mime query filetype "$1"; }
+for name in case1.tax OLD.TAX; do
+  [ "$(filetype "$out/cases/$name")" = application/x-kavrel-case ] ||
+    fail "$name is $(filetype "$out/cases/$name")"
+done
+[ "$(filetype "$out/cases/case1.txt")" = text/plain ] ||
+  fail "a case's bytes under another name are $(filetype "$out/cases/case1.txt")"
+
+# The manual pages render without a warning and say what is computed.
+for page in kavrel kavrel-calc; do
+  MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" >"$out/$page.txt" \
+    2>"$out/$page.err" || fail "man $page"
+  [ ! -s "$out/$page.err" ] || { cat "$out/$page.err" >&2; fail "man warns about $page(1)"; }
+  text=$(tr -s ' \n' '  ' <"$out/$page.txt")
+  grep -q "NAME $page - [^.]*deaths in 1992 and 1993[^.]* SYNOPSIS" <<<"$text" ||
+    fail "$page(1) has no NAME line naming the schedule"
+  grep -q 'thousands of yen' <<<"$text" || fail "$page(1) names no unit"
+done
+
+# Every icon is the program's 32 x 32 icon, pixel for pixel, by nearest
+# neighbour; the scalable one draws the same pixels.
+icon="$source/app/resources/icon_1.png"
+same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+for size in $sizes; do
+  png="$share/icons/hicolor/${size}x$size/apps/kavrel.png"
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "the $size px icon's size"
+  convert "$icon" -filter point -resize "${size}x$size" "$out/expected.png"
+  same_pixels "$png" "$out/expected.png" || fail "the $size px icon is not the icon's pixels"
+done
+svg="$share/icons/hicolor/scalable/apps/kavrel.svg"
+rsvg-convert -w 32 -h 32 "$svg" -o "$out/svg32.png" || fail "the scalable icon does not render"
+same_pixels "$out/svg32.png" "$icon" || fail "the scalable icon at 32 px is not the icon"
+rsvg-convert -w 256 -h 256 "$svg" -o "$out/svg256.png"
+same_pixels "$out/svg256.png" "$share/icons/hicolor/256x256/apps/kavrel.png" ||
+  fail "the scalable icon at 256 px is not crisp"
 echo "package ok: $(basename "$deb")"
