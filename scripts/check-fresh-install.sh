@@ -38,7 +38,7 @@ installed=$(in_root "dpkg -L kavrel")
 
 echo "== the end-to-end scenarios against the installed program"
 in_root "apt-get install -y -qq --no-install-recommends xvfb xauth xdotool x11-utils \
-  imagemagick openbox wmctrl xclip dbus at-spi2-core python3-pyatspi procps >/dev/null"
+  imagemagick openbox wmctrl xclip dbus at-spi2-core python3-pyatspi python3-xlib procps >/dev/null"
 mkdir -p "$root/e2e"
 cp tests/e2e/* "$root/e2e/"
 status=0

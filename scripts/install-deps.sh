@@ -26,8 +26,9 @@ test=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip
   # the start-up benchmark's probe (first painted frame through XDamage)
   libx11-dev libxdamage-dev
-  # end-to-end checks of what a screen reader sees
-  at-spi2-core python3-pyatspi
+  # end-to-end checks of what a screen reader sees; files dropped by the
+  # X drag-and-drop protocol
+  at-spi2-core python3-pyatspi python3-xlib
   # packaging and its checks: Debian's package checker, the MIME database as
   # desktops query it, the manual pages rendered, the scalable icon drawn
   dpkg-dev desktop-file-utils appstream lintian shared-mime-info xdg-utils

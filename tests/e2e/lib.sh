@@ -26,6 +26,10 @@
 #                             alt+f n for File New): the three texts typed
 #                             into empty fields with Tab between them, Enter,
 #                             and the echo box closed with Enter
+#   wait_case_drawn WID S C P  the result and graph commands in window WID
+#                             by keyboard, then waits until its drawing area
+#                             is, pixel for pixel, the picture that
+#                             kavrel-calc (beside kavrel) draws for the case
 #   window_name WID           prints a window's title
 #   window_geometry WID       sets WIN_X, WIN_Y, WIN_W, WIN_H: the window's
 #                             place on the screen (inside any frame) and size
@@ -227,6 +231,26 @@ enter_case() {
   echo_box=$(wait_window "入力情報")
   keys "$echo_box" Return
   wait_closed "$echo_box"
+}
+
+wait_case_drawn() {
+  local wid=$1 menu_height
+  "$(dirname "$KAVREL")/kavrel-calc" --png "$E2E_TMP/expected.png" "$2" "$3" "$4" >/dev/null ||
+    fail "kavrel-calc --png $2 $3 $4"
+  window_geometry "$wid"
+  menu_height=$((WIN_H - 326))
+  keys "$wid" alt+d w
+  keys "$wid" alt+g t
+  poll_until 10 1 area_is "$E2E_TMP/expected.png" "610x326+$WIN_X+$((WIN_Y + menu_height))" ||
+    fail "the drawing area is not the case $2 $3 $4 ($(compare -metric AE "$E2E_TMP/area.png" \
+      "$E2E_TMP/expected.png" null: 2>&1) pixels differ; $E2E_TMP/area.png)"
+}
+
+# Whether the screen's area GEOMETRY is the picture FILE, pixel for pixel.
+area_is() {
+  screenshot "$E2E_TMP/screen.png"
+  convert "$E2E_TMP/screen.png" -crop "$2" +repage "$E2E_TMP/area.png" &&
+    [ "$(compare -metric AE "$E2E_TMP/area.png" "$1" null: 2>&1)" = 0 ]
 }
 
 window_name() {
