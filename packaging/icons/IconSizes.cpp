@@ -2,10 +2,10 @@
 //   kavrel-icons SOURCE.png OUTPUT_FOLDER
 // writes OUTPUT_FOLDER/SIZE/kavrel.png for each size of kIconSizes, each
 // drawn from the source's pixels by nearest neighbour (no blur, no colour
-// that the source lacks; below 32 pixels some one-pixel lines drop out), and OUTPUT_FOLDER/kavrel.svg, the scalable icon:
-// one rectangle for each run of opaque pixels of one colour in a row, drawn
-// with crisp edges. Exits 1 with a message when the source cannot be read
-// or an icon cannot be written.
+// that the source lacks; below 32 pixels some one-pixel lines drop out), and
+// OUTPUT_FOLDER/kavrel.svg, the scalable icon: one rectangle for each run of opaque pixels of one
+// colour in a row, drawn with crisp edges. Exits 1 with a message when the source cannot be read or
+// an icon cannot be written.
 #include <cstdio>
 
 #include <QDir>
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
 
   for (const int size : kIconSizes) {
     const QString folder = QString::number(size);
-    if (!output.mkpath(folder)) return Fail(QStringLiteral("cannot make ") + output.filePath(folder));
+    if (!output.mkpath(folder))
+      return Fail(QStringLiteral("cannot make ") + output.filePath(folder));
     const QImage scaled = NearestNeighbour(icon, size);
     const QString path = output.filePath(folder + QStringLiteral("/kavrel.png"));
     if (!scaled.save(path, "PNG")) return Fail(QStringLiteral("cannot write ") + path);

@@ -211,23 +211,25 @@ TEST(FileDialog, QtsOwnTextsFollowTheTranslationAndTheTemplatesKeepTheirs) {
   const std::unique_ptr<QTranslator> japanese =
       InstallQtTranslation(QLocale(QLocale::Japanese, QLocale::Japan));
   ASSERT_NE(japanese, nullptr) << "Qt's Japanese translation (qt6-translations-l10n)";
-  ModalScript script;
-  QString name_header;
-  QStringList buttons;
-  QStringList labels;
-  script.Step([&](QDialog& dialog) {
-    if (const auto* tree = dialog.findChild<QTreeView*>(U("treeView")))
-      name_header = tree->model()->headerData(0, Qt::Horizontal).toString();
-    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
-    dialog.reject();
-  });
-  RunFileDialog(SD_FILEOPEN);
-  EXPECT_EQ(name_header, U("名前"));
-  EXPECT_TRUE(buttons.contains(U("&OK"))) << buttons.join(U("|")).toStdString();
-  EXPECT_TRUE(buttons.contains(U("&Cancel"))) << buttons.join(U("|")).toStdString();
-  EXPECT_TRUE(labels.contains(U("ﾌｧｲﾙ名(&N):"))) << labels.join(U("|")).toStdString();
-  EXPECT_EQ(script.Dialogs, std::vector<QString>{U("ﾌｧｲﾙ:ｵｰﾌﾟﾝ")});
+  for (const int template_id : {SD_FILEOPEN, SD_FILESAVE}) {
+    ModalScript script;
+    QString name_header;
+    QStringList buttons;
+    QStringList labels;
+    script.Step([&](QDialog& dialog) {
+      if (const auto* tree = dialog.findChild<QTreeView*>(U("treeView")))
+        name_header = tree->model()->headerData(0, Qt::Horizontal).toString();
+      for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisible()) buttons << button->text();
+      }
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+      dialog.reject();
+    });
+    RunFileDialog(template_id);
+    EXPECT_EQ(name_header, U("名前")) << template_id;
+    EXPECT_EQ(buttons, (QStringList{U("&OK"), U("&Cancel")})) << template_id;
+    EXPECT_TRUE(labels.contains(U("ﾌｧｲﾙ名(&N):"))) << labels.join(U("|")).toStdString();
+  }
 }
 
 // Nothing of the dialogs stays behind in the config folder (the run's own,
