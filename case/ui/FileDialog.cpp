@@ -28,9 +28,8 @@ QString ControlText(const DialogTemplate& dialog_template, int id, int nth = 0) 
 // runs, so those settings are sent to a folder that cannot exist (below a
 // device, not a folder, even for root): nothing is read, every write fails
 // unseen, and the user's own file of that name is never touched. The
-// program has no settings of its own that this could hide.
-// Done before Qt's dialog is made, since it reads them then; gives back
-// `parent` for the base's constructor.
+// program has no settings of its own that this could hide. Runs before the
+// base is made, which reads them; gives back `parent` for it.
 QWidget* WithoutSettings(QWidget* parent) {
   static const bool kept = [] {
     const QString nowhere = QStringLiteral("/dev/null/kavrel-keeps-no-settings");

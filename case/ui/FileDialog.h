@@ -30,6 +30,8 @@ class TFileDialog : public QFileDialog {
   // The open dialog accepts the name of a file that does not exist; the save
   // dialog replaces an existing file without asking. A name holding "*" or
   // "?" is a pattern: OK then shows what matches it and keeps the dialog open.
+  // Either dialog only chooses: it deletes, renames and makes nothing, and
+  // keeps no settings (no history or last folder between runs).
   TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
               std::string& path_buffer);
 
