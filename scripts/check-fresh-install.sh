@@ -39,12 +39,14 @@ installed=$(in_root "dpkg -L kavrel")
 echo "== the end-to-end scenarios against the installed program"
 in_root "apt-get install -y -qq --no-install-recommends xvfb xauth xdotool x11-utils \
   imagemagick openbox wmctrl xclip dbus at-spi2-core python3-pyatspi python3-xlib procps >/dev/null"
-mkdir -p "$root/e2e"
-cp tests/e2e/* "$root/e2e/"
+# The scenarios with the hermetic runner they start themselves through.
+mkdir -p "$root/kavrel/tests/e2e" "$root/kavrel/tests/support"
+cp tests/e2e/* "$root/kavrel/tests/e2e/"
+cp tests/support/run-hermetic "$root/kavrel/tests/support/"
 status=0
-for scenario in "$root"/e2e/*_test.sh; do
+for scenario in "$root"/kavrel/tests/e2e/*_test.sh; do
   name=$(basename "$scenario" .sh)
-  if in_root "cd /e2e && bash $name.sh /usr/bin/kavrel" >"$root/e2e.log" 2>&1; then
+  if in_root "cd /kavrel/tests/e2e && bash $name.sh /usr/bin/kavrel" >"$root/e2e.log" 2>&1; then
     echo "$name passed"
   else
     echo "$name FAILED"; cat "$root/e2e.log"; status=1
