@@ -1,28 +1,21 @@
 #include "case/CaseFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include "platform/files/Descriptor.h"
+#include "platform/files/SafeWrite.h"
 #include "tax/Atol.h"
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kavrel {
 
 namespace {
 
-constexpr qint64 kReadChunk = 4096;
+constexpr std::size_t kReadChunk = 4096;
 
 // A path the file system can take: not empty and free of NUL bytes (which
 // would silently name another file).
@@ -30,54 +23,24 @@ bool IsUsablePath(const std::string& path) {
   return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-QString NativeName(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+// `path` opened for reading when it is a regular file.
+Descriptor OpenRegularFile(const std::string& path) {
+  // Non-blocking, so that a FIFO never waits for a writer before the type
+  // check below turns it away.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+    file.Reset();
+  return file;
 }
-
-#ifdef Q_OS_UNIX
-// The descriptor of `path` opened for reading, or -1 when it cannot be opened
-// or is not a regular file; closed on destruction.
-class RegularFileHandle {
- public:
-  explicit RegularFileHandle(const std::string& path) {
-    // Non-blocking, so that a FIFO never waits for a writer before the type
-    // check below turns it away.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat status {};
-    if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) Close();
-  }
-  ~RegularFileHandle() { Close(); }
-  RegularFileHandle(const RegularFileHandle&) = delete;
-  RegularFileHandle& operator=(const RegularFileHandle&) = delete;
-
-  int Fd() const { return fd_; }
-
- private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_ = -1;
-};
-#endif
-
-#ifndef Q_OS_UNIX
-// Opens `path` for reading when it names a regular file.
-bool OpenRegularFile(const std::string& path, QFile& file) {
-  QFileInfo info(NativeName(path));
-  if (!info.isFile()) return false;
-  file.setFileName(info.filePath());
-  return file.open(QIODevice::ReadOnly);
-}
-#endif
 
 // Splits a byte stream into the three tokens of a case file.
 class TokenReader {
  public:
   enum class State { Reading, Done, Refused };
 
-  State Feed(const char* data, qint64 size) {
-    for (qint64 i = 0; i < size && state_ == State::Reading; ++i)
+  State Feed(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size && state_ == State::Reading; ++i)
       Take(static_cast<unsigned char>(data[i]));
     return state_;
   }
@@ -117,32 +80,18 @@ class TokenReader {
 
 // Feeds the file to `reader` until it is done or refuses; false on a read
 // error.
-bool ReadTokens(QFile& file, TokenReader& reader) {
+bool ReadTokens(int fd, TokenReader& reader) {
   char chunk[kReadChunk];
   for (;;) {
-    const qint64 got = file.read(chunk, kReadChunk);
+    const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
     if (got < 0) return false;
     if (got == 0) {
       reader.Finish();
       return true;
     }
-    if (reader.Feed(chunk, got) != TokenReader::State::Reading) return true;
+    if (reader.Feed(chunk, static_cast<std::size_t>(got)) != TokenReader::State::Reading)
+      return true;
   }
-}
-
-// Forces the written bytes onto the disk; a file system that cannot sync
-// (EINVAL) counts as synced.
-bool SyncToDisk(QSaveFile& file) {
-#ifdef Q_OS_UNIX
-  int result;
-  do {
-    result = ::fsync(file.handle());
-  } while (result != 0 && errno == EINTR);
-  return result == 0 || errno == EINVAL;
-#else
-  (void)file;
-  return true;
-#endif
 }
 
 }  // namespace
@@ -159,19 +108,10 @@ std::string CaseFileBytes(const TaxCase& tax_case) {
 
 CaseFileRead ReadCaseFile(const std::string& path, TaxCase& tax_case) {
   if (!IsUsablePath(path)) return CaseFileRead::CannotOpen;
-  QFile file;
-#ifdef Q_OS_UNIX
-  RegularFileHandle handle(path);
-  if (handle.Fd() < 0 ||
-      !file.open(handle.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-    return CaseFileRead::CannotOpen;
-  }
-#else
-  if (!OpenRegularFile(path, file)) return CaseFileRead::CannotOpen;
-#endif
+  const Descriptor file = OpenRegularFile(path);
+  if (!file.IsOpen()) return CaseFileRead::CannotOpen;
   TokenReader reader;
-  if (!ReadTokens(file, reader)) return CaseFileRead::CannotOpen;
-  file.close();
+  if (!ReadTokens(file.Get(), reader)) return CaseFileRead::CannotOpen;
   if (reader.Finish() == TokenReader::State::Refused) return CaseFileRead::Refused;
   for (int i = 0; i < kTaxCaseFields; ++i) {
     const std::optional<std::string>& token = reader.Tokens()[static_cast<std::size_t>(i)];
@@ -182,30 +122,10 @@ CaseFileRead ReadCaseFile(const std::string& path, TaxCase& tax_case) {
 }
 
 bool WriteCaseFile(const std::string& path, const TaxCase& tax_case) {
-  if (!IsUsablePath(path)) return false;
-  const QString name = NativeName(path);
-  // A rename would replace a read-only file or a device node as readily as
-  // any other: refuse them before anything is written.
-  const QFileInfo existing(name);
-  if (existing.exists() && (!existing.isFile() || !existing.isWritable())) return false;
-
-  QSaveFile file(name);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string bytes = CaseFileBytes(tax_case);
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  // QSaveFile::commit ignores the errors of its own flush and sync (a short
-  // write to a full disk would still be renamed over the target), so both
-  // run and are checked here first.
-  if (!file.flush() || !SyncToDisk(file)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  // Blanks are white space to the reader: a tail of them is never a token.
+  SafeWriteOptions options;
+  options.TailPad = ' ';
+  return SafeWrite(path, CaseFileBytes(tax_case), options).Ok;
 }
 
 }  // namespace kavrel

@@ -2,7 +2,8 @@
 // line feed, written in binary; read back as the first three white-space
 // separated tokens.
 //
-// Paths are byte strings in the file system's encoding (QFile::encodeName).
+// Paths are byte strings in the file system's encoding, used as they are:
+// the bytes a case was read from are the bytes it is saved to.
 #pragma once
 
 #include <string>
@@ -28,12 +29,14 @@ std::string CaseFileBytes(const TaxCase& tax_case);
 // at the first token that is refused, whatever follows.
 CaseFileRead ReadCaseFile(const std::string& path, TaxCase& tax_case);
 
-// Writes the case atomically: a temporary file in the same folder, renamed
-// over the target only after every write, the flush and the sync succeeded.
-// Where the folder does not allow a temporary file but the target is
-// writable, the target is written in place. Fails, leaving any existing
-// file untouched, when the target exists but is read-only or is not a
-// regular file, when the folder does not exist, or on any write error.
+// Writes the case through the checked writer (platform/files/SafeWrite.h):
+// the file ends with the old case or the whole new one, whatever fails, and
+// keeps its owner, mode, ACLs and attributes. Fails, leaving any existing
+// file untouched, when the target is read-only (for root too) or not a
+// regular file, when the folder does not exist or may not be written, or on
+// any write error. Written in place, a shorter case is padded with blanks
+// to the old length before the length is set, so that a kill in between
+// leaves a file that reads as the new case.
 bool WriteCaseFile(const std::string& path, const TaxCase& tax_case);
 
 }  // namespace kavrel

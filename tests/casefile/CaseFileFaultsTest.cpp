@@ -1,6 +1,7 @@
 // Saving a case when the world gets in the way: a full file system, a folder
-// removed after it was chosen, a file replaced by another instance. The old
-// file must stay as it was and the failure must be reported.
+// removed after it was chosen, a file replaced by another instance, a kill
+// in the middle. The old file must stay as it was and the failure must be
+// reported, or the new case be there whole.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -108,6 +109,45 @@ TEST(CaseFileFaults, AFileJustReplacedByAnotherInstance) {
   EXPECT_EQ(outcome, ChildOutcome::False);
   EXPECT_EQ(ReadBytes(path), "0\n1\n77\n");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"case.tax"});
+}
+
+// Written in place (the file is hard-linked), a shorter case is padded with
+// blanks before the length is set: killed at any point, the file reads as
+// the old case or as the new one, never as a mix of both.
+TEST(CaseFileFaults, AKillDuringASaveInPlaceNeverLeavesAMisreadFile) {
+  struct Row {
+    const char* Name;
+    TaxCase New;
+  };
+  const Row rows[] = {{"three empty texts", MakeCase("", "", "")},
+                      {"a shorter case", MakeCase("1", "2", "3")}};
+  for (const Row& row : rows) {
+    const std::string new_bytes = CaseFileBytes(row.New);
+    int cut_between_write_and_length = 0;
+    for (int syscall = 1;; ++syscall) {
+      TempFolder folder;
+      const std::string path = folder.File("case.tax");
+      WriteBytes(path, kOldBytes);
+      fs::create_hard_link(path, folder.File("link.tax"));
+      const test::KillOutcome outcome =
+          test::RunKilledAtSyscall(syscall, [&] { WriteCaseFile(path, row.New); });
+      if (outcome == test::KillOutcome::NotPossible) GTEST_SKIP() << "cannot trace a child here";
+      const std::string left = ReadBytes(path);
+      if (left != kOldBytes && left != new_bytes) ++cut_between_write_and_length;
+
+      const auto read_case = [&](const std::string& from) {
+        TaxCase tax_case = MakeCase("9", "99", "9999999");
+        EXPECT_EQ(ReadCaseFile(from, tax_case), CaseFileRead::Read) << row.Name;
+        return tax_case;
+      };
+      // What the whole old or the whole new file reads as.
+      WriteBytes(folder.File("whole.tax"), left == kOldBytes ? kOldBytes : new_bytes);
+      EXPECT_TRUE(test::SameBlock(read_case(path), read_case(folder.File("whole.tax"))))
+          << row.Name << ", killed at call " << syscall << ": " << left;
+      if (outcome == test::KillOutcome::Finished) break;
+    }
+    EXPECT_EQ(cut_between_write_and_length, 1) << row.Name;
+  }
 }
 
 }  // namespace
