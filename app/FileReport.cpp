@@ -1,17 +1,11 @@
 #include "app/FileReport.h"
 
-#include <QFile>
-
 #include "case/ui/FileDialog.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Modal.h"
 
 namespace kavrel {
-
-QString DecodedPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
                        const char* pattern) {
@@ -23,7 +17,7 @@ std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& di
 
 void ReportFile(QWidget* owner, const std::string& path, std::string_view rest,
                 std::string_view caption) {
-  MessageBox(owner, DecodedPath(path) + FromCp932(rest), FromCp932(caption), MB_ICONEXCLAMATION);
+  MessageBox(owner, PathForDisplay(path) + FromCp932(rest), FromCp932(caption), MB_ICONEXCLAMATION);
 }
 
 }  // namespace kavrel

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <QString>
-
 class QWidget;
 
 namespace kavrel {
@@ -24,17 +22,15 @@ inline constexpr std::string_view kCannotRead =
 inline constexpr std::string_view kCannotCreate =
     " \x82\xF0\n\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.";
 
-// A path (bytes in the file system's encoding) as the file system names it.
-QString DecodedPath(const std::string& path);
-
 // Runs the program's file dialog (`template_id` SD_FILEOPEN or SD_FILESAVE,
 // its texts from `dialog_template`) started on `pattern` ("*.tax"); the
 // chosen path, or empty when it was cancelled.
 std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
                        const char* pattern);
 
-// A file message owned by `owner` with the exclamation icon: the path as the
-// file system names it, then `rest` (CP932), under `caption` (CP932).
+// A file message owned by `owner` with the exclamation icon: the path as
+// PathForDisplay shows it (in one line), then `rest` (CP932), under
+// `caption` (CP932).
 void ReportFile(QWidget* owner, const std::string& path, std::string_view rest,
                 std::string_view caption);
 

@@ -40,7 +40,7 @@ class TTaxWindow : public QMainWindow {
   ~TTaxWindow() override;
 
   // --- State of the open case -------------------------------------------
-  std::string FileName;        // full path of the case file last read or written; empty: none
+  std::string FileName;        // path bytes of the case file last read or written; empty: none
   std::int16_t IsNewFile = 1;  // 1: the next Save asks for a file name
   std::int16_t IsDirty = 0;    // 1: preconditions entered since the last load or save
   std::int16_t NoResult = 1;   // 1 until the first result is computed
@@ -85,7 +85,10 @@ class TTaxWindow : public QMainWindow {
   // tells why it could not be read. Unsaved input is replaced without a
   // question. The command line and a dropped file open cases through it.
   void OpenCaseFile(const std::string& path);
-  // 1 on success, 0 on failure (state unchanged).
+  // 1 on success, 0 on failure (state unchanged). `path` is the file's bytes
+  // as the file system has them (from the command line as given, from the
+  // file dialog through PathBytes); FileName keeps exactly these bytes, so
+  // that Save writes the file that was read.
   int ReadCaseFile(const std::string& path);
   int WriteCaseFile(const std::string& path);
   void ShowFileCaption(const std::string& path);

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <QFileInfo>
-
 #include "app/Caption.h"
 #include "app/FileReport.h"
 #include "app/TaxWindow.h"
@@ -26,6 +24,12 @@ constexpr std::string_view kSaveAsCaption =  // ﾌｧｲﾙ:新規保存
     "\xCC\xA7\xB2\xD9:\x90\x56\x8B\x4B\x95\xDB\x91\xB6";
 constexpr std::string_view kSaveCaption =  // ファイル：新規保存
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x81\x46\x90\x56\x8B\x4B\x95\xDB\x91\xB6";
+
+// The last part of a path: the file's name with its extension.
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 const DialogTemplate& TemplateOf(int template_id) {
   return template_id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate();
@@ -119,7 +123,7 @@ int TTaxWindow::WriteCaseFile(const std::string& path) {
 
 void TTaxWindow::ShowFileCaption(const std::string& path) {
   // The whole name with its extension, never cut.
-  const QString name = QFileInfo(DecodedPath(path)).fileName();
+  const QString name = PathForDisplay(FileNameOf(path));
   if (const std::optional<std::string> cp932 = ToCp932(name)) {
     SetCaption(MainCaption(*cp932));
   } else {

@@ -1,7 +1,6 @@
 #include "case/ui/FileDialog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
@@ -70,7 +69,7 @@ TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate&
   setLabelText(Reject, ControlText(dialog_template, IDCANCEL));
 
   // The pattern is the only filter: the file type row would offer nothing.
-  const QString pattern = QFile::decodeName(QByteArray::fromStdString(path_buffer));
+  const QString pattern = PathForDisplay(path_buffer);
   setNameFilter(pattern);
   for (const char* name : {"fileTypeLabel", "fileTypeCombo"}) {
     if (QWidget* widget = findChild<QWidget*>(QLatin1String(name))) widget->hide();
@@ -103,7 +102,7 @@ void TFileDialog::done(int result) {
     if (files.isEmpty()) {
       result = Rejected;
     } else {
-      path_buffer_ = QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+      path_buffer_ = PathBytes(QFileInfo(files.first()).absoluteFilePath());
     }
   }
   QFileDialog::done(result);

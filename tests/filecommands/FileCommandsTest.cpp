@@ -1,5 +1,7 @@
 // The File commands of the main window through the modal seam: every outcome
 // of New, Open, Save and Save As, the messages and the captions.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -296,6 +298,41 @@ TEST_F(FileCommands, TheCaptionShowsTheWholeNameWhateverItsCharacters) {
         Row{"Ünïcödé €.tax", "相続税額: Ünïcödé €.tax"}, Row{".tax", "相続税額: .tax"}}) {
     window_.ShowFileCaption(folder_.File(row.Name));
     EXPECT_EQ(window_.windowTitle(), U(row.Caption));
+  }
+}
+
+// The bytes a case was read from are the bytes it is saved to, whatever they
+// decode to; captions and messages show what does not decode, and control
+// characters, as U+FFFD, never as a line break.
+TEST_F(FileCommands, ACaseIsSavedToTheBytesItWasReadFrom) {
+  struct Row {
+    std::string Name;
+    const char* Shown;
+  };
+  const Row rows[] = {
+      {"sj\x91\x8a.tax", "sj\uFFFD\uFFFD.tax"},  // Shift-JIS, not the file system's UTF-8
+      {"two\nlines.tax", "two\uFFFDlines.tax"},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    const std::string path = folder.Path().string() + "/" + row.Name;
+    WriteBytes(path, "0\n3\n5000\n");
+    ASSERT_EQ(window_.ReadCaseFile(path), 1);
+    window_.ShowFileCaption(path);
+    EXPECT_EQ(window_.windowTitle(), U("相続税額: ") + U(row.Shown));
+
+    SetTaxCaseField(window_.TaxCase, 2, "100000");
+    ModalScript script;  // no steps: Save writes FileName without a dialog
+    window_.Dispatch(CM_FILESAVE);
+    EXPECT_EQ(ReadBytes(path), "0\n3\n100000\n") << row.Shown;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{row.Name}) << "no other file";
+
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    window_.Dispatch(CM_FILESAVE);
+    ASSERT_EQ(script.Boxes.size(), 1u);
+    EXPECT_EQ(script.Boxes[0].Text,
+              U(folder.Path().string() + "/") + U(row.Shown) + U(" を\n作成できません."));
+    EXPECT_EQ(script.Boxes[0].Text.count(QLatin1Char('\n')), 1);
   }
 }
 
