@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include "case/ui/FileTypeIcons.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Modal.h"
 
@@ -55,6 +56,8 @@ TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate&
   setOption(ReadOnly);
   if (QWidget* new_folder = findChild<QWidget*>(QStringLiteral("newFolderButton")))
     new_folder->hide();
+  // Before anything is listed: Qt's own provider reads files to guess types.
+  setIconProvider(FileTypeIconProvider::Shared());
   setWindowTitle(FromCp932(dialog_template.Caption));
   setFileMode(AnyFile);
   if (template_id == SD_FILESAVE) {

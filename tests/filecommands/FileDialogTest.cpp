@@ -1,6 +1,10 @@
 // The two file dialogs: their texts, the pattern they start on, the path
-// they give back; that they only choose, follow Qt's translation and keep no
-// settings.
+// they give back; that they only choose, follow Qt's translation, keep no
+// settings, and list a folder without reading a file in it.
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -13,12 +17,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -26,6 +32,7 @@
 #include "app/QtTranslation.h"
 #include "app/resources/Resources.h"
 #include "case/ui/FileDialog.h"
+#include "case/ui/FileTypeIcons.h"
 #include "platform/widgets/Modal.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalScript.h"
@@ -37,6 +44,7 @@ namespace {
 using test::ModalScript;
 using test::TempFolder;
 using test::U;
+using test::WriteBytes;
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -261,6 +269,111 @@ TEST(FileDialog, WritesNoSettingsAndLeavesTheUsersAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// The names of the files in the folder watched by `inotify` that were opened
+// or read since it was set up.
+QStringList OpenedFiles(int inotify) {
+  QStringList names;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(inotify, buffer, sizeof buffer);
+    if (got <= 0) return names;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && !names.contains(QString::fromUtf8(event->name)))
+        names << QString::fromUtf8(event->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// The type column of the dialog's listing of `folder`, name by name; empty
+// until the dialog has the type of every entry.
+QStringList TypesListed(const QFileSystemModel& model, const QString& folder, int entries) {
+  const QModelIndex root = model.index(folder);
+  if (model.rowCount(root) != entries) return {};
+  QStringList types;
+  for (int row = 0; row < entries; ++row) {
+    const QModelIndex name = model.index(row, 0, root);
+    const QString type = model.index(row, 2, root).data().toString();
+    if (type.isEmpty() || model.fileIcon(name).isNull()) return {};
+    types << name.data().toString() + U(": ") + type;
+  }
+  types.sort();
+  return types;
+}
+
+// Listing a folder reads nothing of its files: no type is sniffed from a
+// file's content, which could block the program (a FIFO without a writer, a
+// /proc file). Every open of a file in the folder reaches inotify.
+TEST(FileDialog, ListingAFolderReadsNoFileInIt) {
+  const TempFolder folder;
+  for (const char* name : {"case1.tax", "scan.pdf", "notes"}) WriteBytes(folder.File(name), "1\n");
+  ASSERT_EQ(mkfifo(folder.File("pipe.tax").c_str(), 0666), 0);
+  ASSERT_TRUE(QDir(U(folder.Path().string())).mkdir(U("sub")));
+  const int inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(inotify, 0);
+  ASSERT_GE(inotify_add_watch(inotify, folder.Path().c_str(), IN_OPEN | IN_ACCESS), 0);
+
+  QStringList types;
+  ModalScript script;
+  script.Step([&](QDialog& dialog) {
+    auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
+    const QString path = U(folder.Path().string());
+    file_dialog.setNameFilter(U("*"));
+    file_dialog.setDirectory(path);
+    const auto* model = file_dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !(types = TypesListed(*model, path, 4)).isEmpty(); }, 20000))
+        << "the listing never had every type";
+    dialog.reject();
+  });
+  // Watchdog: a listing that waits for the FIFO's writer would hang here.
+  alarm(60);
+  RunFileDialog(SD_FILEOPEN);
+  alarm(0);
+  // The FIFO is not listed, as a file dialog lists no special files.
+  EXPECT_EQ(types, (QStringList{U("case1.tax: tax File"), U("notes: File"), U("scan.pdf: pdf File"),
+                                U("sub: Folder")}));
+  EXPECT_EQ(OpenedFiles(inotify), QStringList{});
+  close(inotify);
+}
+
+TEST(FileDialog, AnEntrysTypeAndIconComeFromItsKindAlone) {
+  const TempFolder folder;
+  WriteBytes(folder.File("case1.tax"), "1\n");
+  WriteBytes(folder.File("README"), "1\n");
+  ASSERT_TRUE(QDir(U(folder.Path().string())).mkdir(U("sub")));
+  ASSERT_EQ(mkfifo(folder.File("pipe.tax").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("sub", folder.File("to-sub").c_str()), 0);
+  ASSERT_EQ(symlink("gone.tax", folder.File("dangling.tax").c_str()), 0);
+  struct Row {
+    std::string Path;
+    const char* Type;
+    bool Folder;
+  };
+  const Row rows[] = {
+      {folder.File("case1.tax"), "tax File", false}, {folder.File("README"), "File", false},
+      {folder.File("sub"), "Folder", true},          {folder.File("to-sub"), "Folder", true},
+      {folder.File("pipe.tax"), "FIFO", false},      {folder.File("dangling.tax"), "Link", false},
+      {"/dev/null", "Character Device", false},
+  };
+  const FileTypeIconProvider& provider = *FileTypeIconProvider::Shared();
+  const QIcon folder_icon = provider.icon(QFileInfo(U(folder.Path().string())));
+  const QIcon file_icon = provider.icon(QFileInfo(U(folder.File("README"))));
+  ASSERT_FALSE(folder_icon.isNull());
+  ASSERT_FALSE(file_icon.isNull());
+  ASSERT_NE(folder_icon.cacheKey(), file_icon.cacheKey());
+  alarm(30);  // watchdog: a look into the FIFO would wait for a writer
+  for (const Row& row : rows) {
+    const QFileInfo info(U(row.Path));
+    EXPECT_EQ(provider.type(info), U(row.Type)) << row.Path;
+    EXPECT_EQ(provider.icon(info).cacheKey(), (row.Folder ? folder_icon : file_icon).cacheKey())
+        << row.Path;
+  }
+  alarm(0);
 }
 
 }  // namespace
