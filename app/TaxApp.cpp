@@ -10,6 +10,7 @@
 
 #include "app/Caption.h"
 #include "app/QtTranslation.h"
+#include "app/StartupMessages.h"
 #include "app/TaxWindow.h"
 
 namespace kavrel {
@@ -30,6 +31,8 @@ std::string AbsolutePath(const std::string& path) {
 
 TTaxApp::TTaxApp(const char* name, int& argc, char** argv) : name_(name != nullptr ? name : "") {
   if (QCoreApplication::instance() == nullptr) {
+    // Without a display this ends the process with one line and status 1.
+    const StartupMessageGuard guard(argc > 0 ? argv[0] : nullptr);
     own_application_ = std::make_unique<QApplication>(argc, argv);
     // Matches the desktop entry, so that desktops find the icon; no display
     // name, which desktops would append to the caption.

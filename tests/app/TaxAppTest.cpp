@@ -5,10 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/StartupMessages.h"
 #include "app/TaxApp.h"
 #include "app/TaxWindow.h"
 #include "tests/support/TaxCases.h"
@@ -150,6 +153,31 @@ TEST_F(TaxAppTest, RunOpensTheStartFileAsOpenDoes) {
     }
     EXPECT_EQ(window.IsDirty, 0) << row.Name;
   }
+}
+
+// What reached the message handler: type, category and text.
+std::vector<std::string> g_messages;
+void Record(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  g_messages.push_back(std::to_string(type) + " " + (context.category ? context.category : "") +
+                       " " + text.toStdString());
+}
+
+Q_LOGGING_CATEGORY(kStartTest, "kavrel.start.test")
+
+TEST(StartupMessageGuard, PassesOnWhatItHeldOnceTheApplicationIsMade) {
+  g_messages.clear();
+  const QtMessageHandler before = qInstallMessageHandler(Record);
+  {
+    const StartupMessageGuard guard("/usr/bin/kavrel");
+    qWarning("no session manager");
+    qCWarning(kStartTest) << "a font is missing";
+    EXPECT_TRUE(g_messages.empty()) << "held back while the application is made";
+  }
+  qWarning("after");
+  qInstallMessageHandler(before);
+  EXPECT_EQ(g_messages,
+            (std::vector<std::string>{"1 default no session manager",
+                                      "1 kavrel.start.test a font is missing", "1 default after"}));
 }
 
 }  // namespace
