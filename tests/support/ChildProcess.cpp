@@ -6,9 +6,11 @@
 #include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,14 @@ ChildOutcome RunForked(const std::function<bool()>& body) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
   return OutcomeOf(status);
+}
+
+// The allocator's calls depend on the heap a child inherits, not on what it
+// does: they are not counted.
+bool IsMemoryCall(std::uint64_t number) {
+  for (const long call : {SYS_mmap, SYS_munmap, SYS_mremap, SYS_brk, SYS_madvise, SYS_mprotect})
+    if (number == static_cast<std::uint64_t>(call)) return true;
+  return false;
 }
 
 // ptrace's data argument, a pointer that carries a number.
@@ -93,7 +103,6 @@ KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body) {
   if (!WIFSTOPPED(status)) return KillOutcome::NotPossible;
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, AsData(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
   int entered = 0;
-  bool inside = false;  // stops alternate between a call's entry and its exit
   int pass_signal = 0;
   for (;;) {
     if (ptrace(PTRACE_SYSCALL, pid, nullptr, AsData(pass_signal)) != 0)
@@ -108,12 +117,18 @@ KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body) {
       pass_signal = WSTOPSIG(status);  // a signal for the child: deliver it
       continue;
     }
-    if (!inside && ++entered == syscall) {
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, AsData(sizeof info), &info) <= 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return KillOutcome::NotPossible;
+    }
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY || IsMemoryCall(info.entry.nr)) continue;
+    if (++entered == syscall) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return KillOutcome::Killed;
     }
-    inside = !inside;
   }
 }
 

@@ -26,10 +26,11 @@ ChildOutcome RunInChild(ChildUser user, long limit_file_size, const std::functio
 enum class KillOutcome { Killed, Finished, NotPossible };
 
 // Runs `body` in a forked child that is killed with SIGKILL as it enters its
-// `syscall`-th system call (counted from 1 after the child starts), or that
-// finishes first. The same `body` makes the same calls, so counting `syscall`
-// up from 1 until Finished kills it at every point once. NotPossible when
-// the child cannot be traced here.
+// `syscall`-th system call (counted from 1 after the child starts; the
+// memory allocator's calls, which depend on the heap it inherits, are not
+// counted), or that finishes first. The same `body` makes the same calls, so
+// counting `syscall` up from 1 until Finished kills it at every point once.
+// NotPossible when the child cannot be traced here.
 KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body);
 
 // Runs `body` in a child with a mount namespace of its own, in which a small
