@@ -1,0 +1,81 @@
+// A case-file save over an existing file (the usual Save), a save in place
+// (a hard-linked file), and an open, in a fresh folder under $TMPDIR or /tmp.
+// A save syncs the file and its folder, so the disk sets its time.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "case/CaseFile.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the benchmark's own, removed at the end.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "kavrel-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+TaxCase TypicalCase() {
+  TaxCase tax_case{};
+  SetTaxCaseField(tax_case, 0, "1");
+  SetTaxCaseField(tax_case, 1, "2");
+  SetTaxCaseField(tax_case, 2, "100000");
+  return tax_case;
+}
+
+void BM_SaveOverAnExistingFile(benchmark::State& state) {
+  const Folder folder;
+  const std::string path = folder.File("case.tax");
+  const TaxCase tax_case = TypicalCase();
+  WriteCaseFile(path, tax_case);
+  for (auto _ : state) {
+    if (!WriteCaseFile(path, tax_case)) state.SkipWithError("the save failed");
+  }
+}
+BENCHMARK(BM_SaveOverAnExistingFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveInPlace(benchmark::State& state) {
+  const Folder folder;
+  const std::string path = folder.File("case.tax");
+  const TaxCase tax_case = TypicalCase();
+  WriteCaseFile(path, tax_case);
+  fs::create_hard_link(path, folder.File("link.tax"));
+  for (auto _ : state) {
+    if (!WriteCaseFile(path, tax_case)) state.SkipWithError("the save failed");
+  }
+}
+BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMicrosecond);
+
+void BM_Open(benchmark::State& state) {
+  const Folder folder;
+  const std::string path = folder.File("case.tax");
+  WriteCaseFile(path, TypicalCase());
+  for (auto _ : state) {
+    TaxCase tax_case{};
+    if (ReadCaseFile(path, tax_case) != CaseFileRead::Read) state.SkipWithError("the open failed");
+    benchmark::DoNotOptimize(tax_case);
+  }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kavrel
+
+BENCHMARK_MAIN();
