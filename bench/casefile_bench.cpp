@@ -40,28 +40,20 @@ TaxCase TypicalCase() {
   return tax_case;
 }
 
-void BM_SaveOverAnExistingFile(benchmark::State& state) {
+// Saves the typical case again and again; with `linked` the file has a
+// second hard link, so that the writer keeps its inode and writes in place.
+void BM_Save(benchmark::State& state, bool linked) {
   const Folder folder;
   const std::string path = folder.File("case.tax");
   const TaxCase tax_case = TypicalCase();
   WriteCaseFile(path, tax_case);
+  if (linked) fs::create_hard_link(path, folder.File("link.tax"));
   for (auto _ : state) {
     if (!WriteCaseFile(path, tax_case)) state.SkipWithError("the save failed");
   }
 }
-BENCHMARK(BM_SaveOverAnExistingFile)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveInPlace(benchmark::State& state) {
-  const Folder folder;
-  const std::string path = folder.File("case.tax");
-  const TaxCase tax_case = TypicalCase();
-  WriteCaseFile(path, tax_case);
-  fs::create_hard_link(path, folder.File("link.tax"));
-  for (auto _ : state) {
-    if (!WriteCaseFile(path, tax_case)) state.SkipWithError("the save failed");
-  }
-}
-BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Save, OverAnExistingFile, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Save, InPlace, true)->Unit(benchmark::kMicrosecond);
 
 void BM_Open(benchmark::State& state) {
   const Folder folder;
