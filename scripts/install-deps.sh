@@ -24,8 +24,9 @@ test=(
   # end-to-end tests in a real X server, with a window manager where the
   # frame matters; the clipboard read back
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip
-  # the start-up benchmark's probe (first painted frame through XDamage)
-  libx11-dev libxdamage-dev
+  # the start-up benchmarks' probes (painted frames through XDamage, keys
+  # through XTest)
+  libx11-dev libxdamage-dev libxtst-dev
   # end-to-end checks of what a screen reader sees; files dropped by the
   # X drag-and-drop protocol
   at-spi2-core python3-pyatspi python3-xlib
