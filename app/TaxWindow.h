@@ -158,6 +158,8 @@ class TTaxWindow : public QMainWindow {
   // The drawing area as shown: its 610 × 326 logical pixels, one image pixel
   // each, whatever the device pixel ratio.
   QImage DrawingAreaPicture() const;
+  // The drawing area's description for assistive technology: the table of
+  // the result, set by the result command (nothing else changes it).
   void UpdateAccessibleDescription();
   // Repaints for the events of the repaint list that reach the window.
   void RepaintOnStateChange(Qt::WindowStates old_state);

@@ -15,6 +15,7 @@ void TTaxWindow::CmResult() {
   ResultSlots = ComputeResultSlots(TaxCase.SpouseText, TaxCase.ChildrenText, TaxCase.PropertyText);
   NoResult = 0;
   UpdateOutputActions();
+  UpdateAccessibleDescription();
   ShowResultTable();
 }
 
@@ -28,7 +29,6 @@ void TTaxWindow::Paint(DeviceContext& dc) {
 void TTaxWindow::PaintResultTable(DeviceContext& dc) {
   if (NoResult) return;
   kavrel::PaintResultTable(dc, ResultSlots);
-  UpdateAccessibleDescription();
 }
 
 void TTaxWindow::ShowResultTable() {

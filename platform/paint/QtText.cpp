@@ -3,11 +3,17 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
+
 #include "platform/text/Cp932.h"
 
 namespace kavrel {
 
 QString FromCp932(std::string_view cp932) {
+  // Below 0x80, CP932 is ASCII: such a text needs no converter.
+  if (std::all_of(cp932.begin(), cp932.end(),
+                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+    return QString::fromLatin1(cp932.data(), static_cast<qsizetype>(cp932.size()));
   const std::string utf8 = Cp932ToUtf8(cp932);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <string>
+
 #include "platform/paint/QtText.h"
+#include "platform/text/Cp932.h"
 
 namespace kavrel {
 namespace {
@@ -21,6 +24,15 @@ TEST(QtText, UndecodableBytesShowAsReplacementsAndTheRestIsKept) {
                                        "2",
                                        3)),
             QString(QChar(u'1')) + QChar(0) + u'2');
+}
+
+TEST(QtText, AsciiBytesDecodeAsTheConverterDecodesThem) {
+  std::string ascii;
+  for (int byte = 0; byte < 0x80; ++byte) ascii += static_cast<char>(byte);
+  const std::string converted = Cp932ToUtf8(ascii);
+  ASSERT_EQ(converted.size(), ascii.size());
+  EXPECT_EQ(FromCp932(ascii),
+            QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size())));
 }
 
 TEST(QtText, TextsWithoutACp932FormAreRefused) {
