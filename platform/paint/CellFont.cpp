@@ -68,34 +68,22 @@ CellFont::CellFont() {
   ascent_ = metrics.ascent();
 }
 
-const QImage& CellFont::GlyphMask(const QString& glyph, int cell_width) {
-  QHash<QString, QImage>& masks = cell_width == kWideWidth ? wide_masks_ : narrow_masks_;
-  auto it = masks.find(glyph);
-  if (it == masks.end()) it = masks.insert(glyph, Rasterise(glyph, cell_width));
-  return *it;
+quint32 CellFont::CharacterKey(std::string_view cp932_char) {
+  const std::size_t length = std::min<std::size_t>(cp932_char.size(), 2);
+  quint32 key = static_cast<quint32>(length) << 16;
+  for (std::size_t i = 0; i < length; ++i)
+    key |= quint32{static_cast<unsigned char>(cp932_char[i])} << (8 * i);
+  return key;
 }
 
-const QImage& CellFont::InkedGlyph(std::string_view cp932_char, QRgb colour) {
-  // Key: up to two bytes of the character, its length, and the colour.
-  quint64 key = static_cast<quint64>(colour & 0xFFFFFFu) | (quint64{cp932_char.size()} << 24);
-  for (std::size_t i = 0; i < cp932_char.size() && i < 2; ++i)
-    key |= quint64{static_cast<unsigned char>(cp932_char[i])} << (32 + 8 * i);
-  auto it = inked_.find(key);
-  if (it != inked_.end()) return *it;
-  // A bound on the cache, far above what the program's texts and colours
-  // need; only arbitrary texts in arbitrary colours would ever reach it.
-  constexpr qsizetype kMaxInked = 4096;
-  if (inked_.size() >= kMaxInked) inked_.clear();
-  const std::string utf8 = Cp932ToUtf8(cp932_char);
-  const int width = cp932_char.size() == 2 ? kWideWidth : kNarrowWidth;
-  QImage ink =
-      GlyphMask(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), width).copy();
-  {
-    QPainter tint(&ink);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(ink.rect(), QColor::fromRgb(colour));
-  }
-  return *inked_.insert(key, ink);
+const QImage& CellFont::GlyphMask(std::string_view cp932_char) {
+  const quint32 key = CharacterKey(cp932_char);
+  auto it = masks_.find(key);
+  if (it != masks_.end()) return *it;
+  const std::size_t length = std::min<std::size_t>(cp932_char.size(), 2);
+  const std::string utf8 = Cp932ToUtf8(cp932_char.substr(0, length));
+  const QString glyph = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return *masks_.insert(key, Rasterise(glyph, length == 2 ? kWideWidth : kNarrowWidth));
 }
 
 QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {

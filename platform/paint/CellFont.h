@@ -8,12 +8,14 @@
 // Glyphs are rasterised once, without antialiasing, at one device pixel per
 // logical pixel; a surface of a higher device pixel ratio enlarges these
 // masks, so that its text is exactly the same figure at its resolution.
+// GlyphCells composes them into the cells that text output copies.
 #pragma once
 
 #include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QtGlobal>
 
 #include <string_view>
 
@@ -34,15 +36,15 @@ class CellFont {
   // True when the font's own cells are the fixed cells (no scaling needed).
   bool Exact() const { return exact_; }
 
-  // The mask of `glyph` (one character) in a cell `cell_width` × 16: opaque
-  // where the glyph has ink, transparent elsewhere, nothing outside the cell.
-  // A control character has an empty mask.
-  const QImage& GlyphMask(const QString& glyph, int cell_width);
+  // The mask of one CP932 character (1 or 2 bytes) in its cell, 8 × 16 for
+  // one byte and 16 × 16 for two (ARGB32 premultiplied): opaque black where
+  // the glyph has ink, transparent elsewhere, nothing outside the cell. A
+  // control character has an empty mask; one that does not decode shows
+  // U+FFFD. Kept for reuse.
+  const QImage& GlyphMask(std::string_view cp932_char);
 
-  // The glyph of one CP932 character (1 or 2 bytes) in its cell, its ink in
-  // `colour`, transparent elsewhere. Kept for reuse: text output draws the
-  // same few characters in the same few colours over and over.
-  const QImage& InkedGlyph(std::string_view cp932_char, QRgb colour);
+  // A key of one CP932 character: its bytes (at most two) and their count.
+  static quint32 CharacterKey(std::string_view cp932_char);
 
  private:
   CellFont();
@@ -52,9 +54,7 @@ class CellFont {
   bool exact_ = false;
   qreal ascent_ = 14;
   qreal vertical_scale_ = 1;
-  QHash<QString, QImage> narrow_masks_;
-  QHash<QString, QImage> wide_masks_;
-  QHash<quint64, QImage> inked_;
+  QHash<quint32, QImage> masks_;  // by the character's bytes and length
 };
 
 }  // namespace kavrel

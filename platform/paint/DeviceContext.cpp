@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/paint/CellFont.h"
+#include "platform/paint/GlyphCells.h"
 #include "platform/text/Cp932.h"
 
 namespace kavrel {
@@ -138,18 +139,35 @@ struct DeviceContext::State {
     }
   }
 
-  // One CP932 character's glyph in the text colour, within its cell.
-  void Glyph(int left, int top, std::string_view cp932_char) {
-    if (!Painter.isActive()) return;
-    const QImage& ink = CellFont::Instance().InkedGlyph(cp932_char, ToQColor(TextColour).rgb());
-    const int x0 = Device(left), y0 = Device(top);
-    Painter.drawImage(
-        QRect(x0, y0, Device(left + ink.width()) - x0, Device(top + ink.height()) - y0), ink);
+  // The CP932 text at (x, y), cell by cell: each cell composed once and
+  // then copied, over what is there in OPAQUE mode, blended in TRANSPARENT.
+  void Text(int x, int y, std::string_view bytes) {
+    GlyphCells& cells = GlyphCells::Instance();
+    const QRgb text = ToQColor(TextColour).rgb();
+    const QRgb background = ToQColor(BkColour).rgb();
+    const bool opaque = BkMode == OPAQUE;
+    const QImage::Format format = Image.format();
+    const int y0 = Device(y);
+    const int height = Device(y + CellFont::kCellHeight) - y0;
+    if (opaque) Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const auto length = static_cast<std::size_t>(Cp932CharLength(bytes, pos));
+      const int width = length == 2 ? CellFont::kWideWidth : CellFont::kNarrowWidth;
+      const std::string_view character = bytes.substr(pos, length);
+      const int x0 = Device(x);
+      const QSize size(Device(x + width) - x0, height);
+      Painter.drawImage(QPoint(x0, y0),
+                        opaque ? cells.Opaque(character, text, background, size, format)
+                               : cells.Transparent(character, text, size));
+      x += width;
+      pos += length;
+    }
+    if (opaque) Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
 };
 
 int DevicePixelEdge(int logical, double ratio) {
-  return static_cast<int>(std::lround(logical * ratio));
+  return ratio == 1 ? logical : static_cast<int>(std::lround(logical * ratio));
 }
 
 QImage LogicalPicture(const QImage& image, const QRect& area) {
@@ -275,17 +293,8 @@ Rgb DeviceContext::GetBkColor() const { return state_->BkColour; }
 Rgb DeviceContext::GetTextColor() const { return state_->TextColour; }
 
 void DeviceContext::TextOut(int x, int y, const char* text, int count) {
-  if (!text || count <= 0) return;
-  const std::string_view bytes(text, static_cast<std::size_t>(count));
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const int length = Cp932CharLength(bytes, pos);
-    const int width = length == 2 ? CellFont::kWideWidth : CellFont::kNarrowWidth;
-    if (state_->BkMode == OPAQUE)
-      state_->Fill(x, y, x + width, y + CellFont::kCellHeight, state_->BkColour);
-    state_->Glyph(x, y, bytes.substr(pos, static_cast<std::size_t>(length)));
-    x += width;
-    pos += static_cast<std::size_t>(length);
-  }
+  if (!text || count <= 0 || !state_->Painter.isActive()) return;
+  state_->Text(x, y, std::string_view(text, static_cast<std::size_t>(count)));
 }
 
 }  // namespace kavrel
