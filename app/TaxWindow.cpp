@@ -53,6 +53,7 @@ TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent)
   surface_->setObjectName(QStringLiteral("DrawingArea"));
   setCentralWidget(surface_);
   connect(surface_, &RetainedSurface::RepaintRequested, this, &TTaxWindow::RepaintClientArea);
+  surface_->AfterFirstPaint([this] { PrepareTextCells(); });
   // A case file dropped on the window opens as Open opens it.
   setAcceptDrops(true);
   // No case file yet, no result to paint, nothing unsaved; the first Save

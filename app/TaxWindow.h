@@ -161,6 +161,10 @@ class TTaxWindow : public QMainWindow {
   // The drawing area's description for assistive technology: the table of
   // the result, set by the result command (nothing else changes it).
   void UpdateAccessibleDescription();
+  // Composes the text cells the table and the graph will draw, in the
+  // drawing area's format and ratio, so that the first result only copies
+  // them. Runs once the first frame is on screen.
+  void PrepareTextCells();
   // Repaints for the events of the repaint list that reach the window.
   void RepaintOnStateChange(Qt::WindowStates old_state);
   void WatchScreen();

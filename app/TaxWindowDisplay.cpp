@@ -1,8 +1,11 @@
 // TTaxWindow: the result and graph commands and their painting.
 #include "app/TaxWindow.h"
 
+#include <QImage>
+
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
+#include "display/TextSamples.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tax/RateSchedule.h"
@@ -50,6 +53,14 @@ void TTaxWindow::ShowGraph() {
   auto dc = GetDC();
   PaintGraph(*dc);
   ReleaseDC(std::move(dc));
+}
+
+void TTaxWindow::PrepareTextCells() {
+  const QImage& area = surface_->Image();
+  QImage scratch(1, 1, area.format());
+  scratch.setDevicePixelRatio(area.devicePixelRatio());
+  DeviceContext dc(scratch);
+  PaintTextSamples(dc);
 }
 
 void TTaxWindow::UpdateAccessibleDescription() {

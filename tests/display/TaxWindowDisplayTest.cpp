@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
+#include "platform/paint/GlyphCells.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tests/support/TaxCases.h"
@@ -137,6 +139,26 @@ TEST_F(WindowDisplay, MaximizedTheAreaGrowsWithTableAndGraphInTheirPlaces) {
   EXPECT_EQ(Image().deviceIndependentSize().toSize(), QSize(610, 326));
   EXPECT_EQ(Area(kTableArea), Expected(shown, false, kTableArea));
   EXPECT_EQ(Area(kGraphArea), Expected(shown, true, kGraphArea));
+}
+
+TEST_F(WindowDisplay, OnceTheFirstFrameIsShownTheResultsFindTheirTextCellsComposed) {
+  GlyphCells::Instance().Clear();
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitFor([] { return GlyphCells::Instance().Count() > 0; }));
+  const qsizetype prepared = GlyphCells::Instance().Count();
+  EXPECT_EQ(ExtentOf(Image(), kWhite).Count, 610 * 326) << "the drawing area is untouched";
+
+  // Small, typical and the largest values, and the negative ones that texts
+  // from a case file can give.
+  const char* cases[][3] = {
+      {"0", "0", "1"}, {"1", "2", "100000"}, {"1", "10", "9999999"}, {"1", "-3", "100000"}};
+  for (const auto& c : cases) {
+    Enter(c[0], c[1], c[2]);
+    window_.Dispatch(CM_RESULT);
+    window_.Dispatch(CM_GRAPH);
+    window_.RepaintClientArea();
+  }
+  EXPECT_EQ(GlyphCells::Instance().Count(), prepared);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Every text the result table and the graph can show, painted ahead of the
+// first result.
+#pragma once
+
+#include "platform/paint/DeviceContext.h"
+
+namespace kavrel {
+
+// Paints the table and the graph of sample results whose texts hold, in
+// every row, every character a result text can hold (the ten digits and a
+// sign), so that text output composes and keeps each cell a result will
+// draw. Meant for a scratch image of one pixel, in the format and at the
+// device pixel ratio of the drawing area: what lands there is of no use.
+// Creates and deletes the painters' brushes and pens, and leaves `dc` as
+// PaintGraph leaves it.
+void PaintTextSamples(DeviceContext& dc);
+
+}  // namespace kavrel
