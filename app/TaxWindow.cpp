@@ -12,6 +12,7 @@
 #include "app/CommandTable.h"
 #include "app/resources/Resources.h"
 #include "display/DrawingArea.h"
+#include "platform/paint/CellFont.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Dialog.h"
 #include "platform/widgets/MessageBox.h"
@@ -53,7 +54,11 @@ TTaxWindow::TTaxWindow(QWidget* parent, const char* title) : QMainWindow(parent)
   surface_->setObjectName(QStringLiteral("DrawingArea"));
   setCentralWidget(surface_);
   connect(surface_, &RetainedSurface::RepaintRequested, this, &TTaxWindow::RepaintClientArea);
-  surface_->AfterFirstPaint([this] { PrepareTextCells(); });
+  // The text cells of the table and the graph are composed as soon as the
+  // cell font is loaded (by the first dialog, or the first text drawn), so
+  // that the first result costs what later ones cost, while start-up loads
+  // no font it does not show.
+  CellFont::WhenLoaded(this, [this] { PrepareTextCells(); });
   // A case file dropped on the window opens as Open opens it.
   setAcceptDrops(true);
   // No case file yet, no result to paint, nothing unsaved; the first Save

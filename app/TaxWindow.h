@@ -163,7 +163,7 @@ class TTaxWindow : public QMainWindow {
   void UpdateAccessibleDescription();
   // Composes the text cells the table and the graph will draw, in the
   // drawing area's format and ratio, so that the first result only copies
-  // them. Runs once the first frame is on screen.
+  // them. Runs once the cell font is loaded.
   void PrepareTextCells();
   // Repaints for the events of the repaint list that reach the window.
   void RepaintOnStateChange(Qt::WindowStates old_state);

@@ -3,11 +3,15 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text/Cp932.h"
 
@@ -42,11 +46,42 @@ bool IsControl(const QString& glyph) {
   return glyph.size() == 1 && (glyph.at(0).unicode() < 0x20 || glyph.at(0).unicode() == 0x7F);
 }
 
+// The tasks waiting for the font to be chosen, and whether it has been.
+struct LoadWaiters {
+  bool Loaded = false;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> Tasks;
+};
+
+LoadWaiters& Waiters() {
+  static LoadWaiters waiters;
+  return waiters;
+}
+
+void RunFromEventLoop(QObject* context, std::function<void()> task) {
+  if (context != nullptr) QTimer::singleShot(0, context, std::move(task));
+}
+
 }  // namespace
 
 CellFont& CellFont::Instance() {
   static CellFont font;
+  static const bool announced = [] {
+    LoadWaiters& waiters = Waiters();
+    waiters.Loaded = true;
+    for (auto& [context, task] : std::exchange(waiters.Tasks, {}))
+      RunFromEventLoop(context.data(), std::move(task));
+    return true;
+  }();
+  (void)announced;
   return font;
+}
+
+void CellFont::WhenLoaded(QObject* context, std::function<void()> task) {
+  LoadWaiters& waiters = Waiters();
+  if (waiters.Loaded)
+    RunFromEventLoop(context, std::move(task));
+  else
+    waiters.Tasks.emplace_back(context, std::move(task));
 }
 
 CellFont::CellFont() {

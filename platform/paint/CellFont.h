@@ -14,9 +14,11 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <string_view>
 
 namespace kavrel {
@@ -30,6 +32,13 @@ class CellFont {
   // The process-wide font, chosen on first use (needs a QGuiApplication).
   // Used from the GUI thread only.
   static CellFont& Instance();
+
+  // Runs `task` from the event loop once the font has been chosen: after
+  // the first use, or at once (from the event loop, never within this call)
+  // when that is past; never when `context` is destroyed before. Lets a
+  // user of the font prepare what it will draw as soon as the font is
+  // there, without loading the font before anything needs it.
+  static void WhenLoaded(QObject* context, std::function<void()> task);
 
   // The font drawn with: pixel size 16, antialiasing off.
   const QFont& Font() const { return font_; }

@@ -3,10 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QTimer>
 
 #include <cmath>
-#include <utility>
 
 #include "platform/widgets/ExposeWatcher.h"
 
@@ -52,21 +50,10 @@ void RetainedSurface::ClearImage() {
   image_.fill(palette().color(QPalette::Base));
 }
 
-void RetainedSurface::AfterFirstPaint(std::function<void()> task) {
-  if (painted_)
-    QTimer::singleShot(0, this, std::move(task));
-  else
-    after_first_paint_ = std::move(task);
-}
-
 void RetainedSurface::paintEvent(QPaintEvent* event) {
-  {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(0, 0), image_);
-  }
-  painted_ = true;
-  if (after_first_paint_) QTimer::singleShot(0, this, std::exchange(after_first_paint_, nullptr));
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPoint(0, 0), image_);
 }
 
 void RetainedSurface::resizeEvent(QResizeEvent* event) {

@@ -39,11 +39,6 @@ class RetainedSurface : public QWidget {
 
   QSize sizeHint() const override { return normal_size_; }
 
-  // Runs `task` once, from the event loop once it is idle after the
-  // surface's first paint event, that is after its first picture went to
-  // the screen; at once from the event loop when that paint is past.
-  void AfterFirstPaint(std::function<void()> task);
-
  signals:
   // The window system asks for a repaint: the surface changed its size (the
   // image is already cleared to the new size), or an expose of the surface
@@ -61,8 +56,6 @@ class RetainedSurface : public QWidget {
 
   QSize normal_size_;
   QImage image_;
-  bool painted_ = false;
-  std::function<void()> after_first_paint_;
 };
 
 }  // namespace kavrel

@@ -10,6 +10,7 @@
 #include "app/resources/Commands.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
+#include "platform/paint/CellFont.h"
 #include "platform/paint/GlyphCells.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
@@ -141,9 +142,12 @@ TEST_F(WindowDisplay, MaximizedTheAreaGrowsWithTableAndGraphInTheirPlaces) {
   EXPECT_EQ(Area(kGraphArea), Expected(shown, true, kGraphArea));
 }
 
-TEST_F(WindowDisplay, OnceTheFirstFrameIsShownTheResultsFindTheirTextCellsComposed) {
+TEST_F(WindowDisplay, OnceTheCellFontIsLoadedTheResultsFindTheirTextCellsComposed) {
   GlyphCells::Instance().Clear();
   window_.show();
+  // The first dialog loads the cell font; the window then composes the
+  // table's and the graph's cells from the event loop.
+  CellFont::Instance();
   ASSERT_TRUE(QTest::qWaitFor([] { return GlyphCells::Instance().Count() > 0; }));
   const qsizetype prepared = GlyphCells::Instance().Count();
   EXPECT_EQ(ExtentOf(Image(), kWhite).Count, 610 * 326) << "the drawing area is untouched";

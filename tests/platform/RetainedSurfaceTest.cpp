@@ -118,35 +118,5 @@ TEST(RetainedSurface, RepaintClearsToTheWindowColourBeforeThePainter) {
   EXPECT_EQ(ExtentOf(image, Rgb{0, 128, 0}).Count, 60 * 40 - 3 * 4);
 }
 
-TEST(RetainedSurface, ATaskForAfterTheFirstPaintRunsOnceFromTheEventLoop) {
-  RetainedSurface surface(60, 40);
-  PaintCounter counter;
-  surface.installEventFilter(&counter);
-  int runs = 0;
-  int paints_before_run = -1;
-  surface.AfterFirstPaint([&] {
-    ++runs;
-    paints_before_run = counter.Paints;
-  });
-  QCoreApplication::processEvents();
-  EXPECT_EQ(runs, 0) << "not before the surface is painted";
-
-  surface.show();
-  ASSERT_TRUE(WaitFor([&] { return runs > 0; }));
-  EXPECT_GE(paints_before_run, 1);
-  const int paints = counter.Paints;
-  surface.update();
-  ASSERT_TRUE(WaitFor([&] { return counter.Paints > paints; }));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(runs, 1) << "later paints do not run it again";
-
-  // Once the first paint is past, a task runs from the event loop, not
-  // within the call.
-  int later = 0;
-  surface.AfterFirstPaint([&] { ++later; });
-  EXPECT_EQ(later, 0);
-  EXPECT_TRUE(WaitFor([&] { return later == 1; }));
-}
-
 }  // namespace
 }  // namespace kavrel
