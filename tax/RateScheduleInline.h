@@ -1,7 +1,7 @@
 // The body of TaxOnShare, inline for the case computation, which calls it
 // twice a case: the compiler can then overlap the spouse's and the child's
 // taxes. TaxOnShare (RateSchedule.h) is the contract; this is the same
-// function.
+// function, in each extended format.
 #pragma once
 
 #if defined(__SSE2__)
@@ -58,11 +58,16 @@ inline int ExceededBounds(double share) {
 #endif
 }
 
-inline double TaxOnShare(double share) {
+// TaxOnShare with its steps in the extended format E: `Extended`, or either
+// of the two formats when they are compared.
+template <class E>
+double TaxOnShareIn(double share) {
   const Bracket& bracket = kBrackets[ExceededBounds(share)];
-  const Extended product = static_cast<Extended>(share) * static_cast<Extended>(bracket.Rate);
-  const Extended difference = product - static_cast<Extended>(bracket.Subtrahend);
+  const E product = static_cast<E>(share) * static_cast<E>(bracket.Rate);
+  const E difference = product - static_cast<E>(bracket.Subtrahend);
   return static_cast<double>(difference);
 }
+
+inline double TaxOnShare(double share) { return TaxOnShareIn<Extended>(share); }
 
 }  // namespace kavrel::schedule
