@@ -98,19 +98,15 @@ class PortableExtended {
     // A quotient of 64 bits exactly: a dividend of 127 or 128 bits.
     const int shift = a.significand_ >= b.significand_ ? 63 : 64;
     const Wide dividend = static_cast<Wide>(a.significand_) << shift;
-    auto quotient = static_cast<std::uint64_t>(dividend / b.significand_);
+    std::uint64_t quotient = static_cast<std::uint64_t>(dividend / b.significand_);
     const auto remainder =
         static_cast<std::uint64_t>(dividend - static_cast<Wide>(quotient) * b.significand_);
-    std::int32_t exponent = a.exponent_ - b.exponent_ - shift;
-    // The rest of the quotient is remainder / divisor, compared with a half.
-    const std::uint64_t other = b.significand_ - remainder;
-    if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
-      if (++quotient == 0) {
-        quotient = kTopBit;
-        ++exponent;
-      }
-    }
-    return Make(negative, quotient, exponent);
+    // The rest of the quotient, remainder / divisor, is never exactly a half
+    // (the dividend's odd part would need 65 bits), and rounding up never
+    // carries out of the 64 bits (the quotient 2^64 − 1 comes only from
+    // (2^64 − 1) / 2^63, which is exact).
+    quotient += static_cast<std::uint64_t>(remainder > b.significand_ - remainder);
+    return Make(negative, quotient, a.exponent_ - b.exponent_ - shift);
   }
 
   friend constexpr PortableExtended operator+(const PortableExtended& a,
