@@ -36,10 +36,11 @@ CaseAmounts ComputeAmountsIn(std::int32_t s, std::int32_t c, std::int32_t p) {
   const double spouse_tax = schedule::TaxOnShareIn<E>(spouse_share);
 
   // With a spouse the half of the estate (exact) is divided by c: one
-  // rounding of taxable / (2c), so one division by 2c gives the same.
+  // rounding of taxable / (2c), so one division by 2c (exact in a double)
+  // gives the same.
   double child_share = 0.0;
   if (c != 0) {
-    const E divisor = s == 0 ? E(c) : E(c) * E(2);
+    const E divisor = E(s == 0 ? static_cast<double>(c) : static_cast<double>(c) * 2);
     child_share = static_cast<double>(E(taxable) / divisor);
   }
   const double child_tax = schedule::TaxOnShareIn<E>(child_share);

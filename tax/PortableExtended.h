@@ -6,15 +6,15 @@
 // them (x − x is +0; −0 + −0, −0 × 1 and 0 / −1 are −0).
 //
 // Domain: finite values. Converting from a double takes every finite double
-// (subnormals and signed zeros included). The exponent has no bound here, and
-// sums, differences, products and quotients of values that came from doubles
-// stay far inside the x87 unit's range as well, so no operation overflows or
-// underflows on either side. Converting to a double requires zero or a
-// magnitude that rounds into the normal range of doubles (2^-1022 up to the
-// largest finite double); converting to a 32-bit integer requires a
-// magnitude below 2^31; a divisor must not be zero. There is no NaN, no
-// infinity, no subnormal result and no rounding mode but to nearest: the
-// values of any case stay far from all of them.
+// (subnormals and signed zeros included). Magnitudes must stay between 2^-2^20
+// and 2^2^20: sums, differences, products and quotients of values that came
+// from doubles stay far inside that, and inside the x87 unit's range as well,
+// so no operation overflows or underflows on either side. Converting to a
+// double requires zero or a magnitude that rounds into the normal range of
+// doubles (2^-1022 up to the largest finite double); converting to a 32-bit
+// integer requires a magnitude below 2^31; a divisor must not be zero. There
+// is no NaN, no infinity, no subnormal result and no rounding mode but to
+// nearest: the values of any case stay far from all of them.
 #pragma once
 
 #include <bit>
@@ -23,6 +23,10 @@
 
 namespace kavrel {
 
+// The operations avoid branches on the values where they can (which operand
+// is zero or larger, which way a result rounds vary from one case to the
+// next, and each mispredicted branch costs more than the arithmetic); the
+// branches left are taken rarely or the same way at each place of use.
 class PortableExtended {
  public:
   // +0.
@@ -34,10 +38,12 @@ class PortableExtended {
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
     const std::uint64_t fraction = bits & kFractionMask;
-    if (biased != 0) {
-      significand_ = (fraction | kHiddenBit) << 11;
-      exponent_ = biased - 1023 - 63;
-    } else if (fraction != 0) {  // subnormal: normal here
+    // A zero gets no hidden bit, so its significand stays 0.
+    significand_ = (fraction | static_cast<std::uint64_t>(biased != 0) << 52) << 11;
+    exponent_ =
+        biased - 1023 - 63 + static_cast<std::int32_t>(biased == 0) * (kZeroExponent + 1023 + 63);
+    // Subnormal: 0 < magnitude < 2^52 (normal here).
+    if ((bits & ~kSignBit) - 1 < kFractionMask) [[unlikely]] {
       const int zeros = std::countl_zero(fraction);
       significand_ = fraction << zeros;
       exponent_ = -1074 - zeros;
@@ -46,96 +52,105 @@ class PortableExtended {
 
   // Exact.
   explicit constexpr PortableExtended(std::int32_t value) {
-    if (value == 0) return;
     negative_ = value < 0;
     const std::uint64_t magnitude = negative_ ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                               : static_cast<std::uint64_t>(value);
-    const int zeros = std::countl_zero(magnitude);
+    const int zeros = std::countl_zero(magnitude | 1);  // a zero stays 0 whatever the shift
     significand_ = magnitude << zeros;
-    exponent_ = -zeros;
+    exponent_ = value != 0 ? -zeros : kZeroExponent;
   }
 
   // Rounded to nearest, ties to even.
   explicit constexpr operator double() const {
-    if (significand_ == 0) return negative_ ? -0.0 : 0.0;
-    std::uint64_t kept = significand_ >> 11;
-    std::int32_t exponent = exponent_ + 11;
-    kept += static_cast<std::uint64_t>(RoundsUp(kept, significand_ << 53));
-    if (kept >> 53 != 0) {  // rounded up to the next power of two
-      kept >>= 1;
-      ++exponent;
-    }
-    const auto biased = static_cast<std::uint64_t>(exponent + 52 + 1023);
-    return std::bit_cast<double>(static_cast<std::uint64_t>(negative_) << 63 | biased << 52 |
-                                 (kept & kFractionMask));
+    const std::uint64_t kept =
+        (significand_ >> 11) + RoundUp(significand_ >> 11, significand_ << 53);
+    // The hidden bit of `kept` adds one to the exponent field, and a carry
+    // into the next power of two (kept = 2^53) one more; a zero has neither.
+    const auto field = static_cast<std::uint64_t>(exponent_ + 11 + 1023 + 52 - 1) << 52;
+    return std::bit_cast<double>(static_cast<std::uint64_t>(negative_) << 63 |
+                                 ((field & MaskIf(significand_ != 0)) + kept));
   }
 
   // Truncated towards zero.
   explicit constexpr operator std::int32_t() const {
-    if (significand_ == 0 || exponent_ <= -64) return 0;
+    if (exponent_ <= -64) return 0;  // zeros among them
     const auto magnitude = static_cast<std::int32_t>(significand_ >> -exponent_);
     return negative_ ? -magnitude : magnitude;
   }
 
   // What tests read the value by: ±Significand() × 2^Exponent(); the
-  // significand has its top bit set, or is 0 for a zero.
+  // significand has its top bit set, or is 0 for a zero (whose exponent
+  // means nothing).
   constexpr bool Negative() const { return negative_; }
   constexpr std::uint64_t Significand() const { return significand_; }
   constexpr std::int32_t Exponent() const { return exponent_; }
 
   friend constexpr PortableExtended operator*(const PortableExtended& a,
                                               const PortableExtended& b) {
-    const bool negative = a.negative_ != b.negative_;
-    if (a.significand_ == 0 || b.significand_ == 0) return Zero(negative);
     const Wide product = static_cast<Wide>(a.significand_) * b.significand_;
-    return Rounded(negative, product, a.exponent_ + b.exponent_);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    // 128 or 127 bits (or 0): shift one place when the top bit is clear.
+    const std::uint64_t shift = ~high >> 63;
+    return Rounded(a.negative_ != b.negative_, high << shift | (low >> 63 & shift), low << shift,
+                   a.exponent_ + b.exponent_ + 64 - static_cast<std::int32_t>(shift));
   }
 
   friend constexpr PortableExtended operator/(const PortableExtended& a,
                                               const PortableExtended& b) {
-    const bool negative = a.negative_ != b.negative_;
-    if (a.significand_ == 0) return Zero(negative);
-    // A quotient of 64 bits exactly: a dividend of 127 or 128 bits.
-    const int shift = a.significand_ >= b.significand_ ? 63 : 64;
-    const Wide dividend = static_cast<Wide>(a.significand_) << shift;
+    // A quotient of 64 bits exactly: a dividend of 127 or 128 bits (a zero
+    // dividend gives a zero quotient).
+    const auto smaller = static_cast<std::uint32_t>(a.significand_ < b.significand_);
+    const Wide dividend = static_cast<Wide>(a.significand_) << (63 + smaller);
     std::uint64_t quotient = static_cast<std::uint64_t>(dividend / b.significand_);
-    const auto remainder =
-        static_cast<std::uint64_t>(dividend - static_cast<Wide>(quotient) * b.significand_);
+    const std::uint64_t remainder =
+        static_cast<std::uint64_t>(dividend) - quotient * b.significand_;
     // The rest of the quotient, remainder / divisor, is never exactly a half
     // (the dividend's odd part would need 65 bits), and rounding up never
     // carries out of the 64 bits (the quotient 2^64 − 1 comes only from
     // (2^64 − 1) / 2^63, which is exact).
     quotient += static_cast<std::uint64_t>(remainder > b.significand_ - remainder);
-    return Make(negative, quotient, a.exponent_ - b.exponent_ - shift);
+    return Finished(a.negative_ != b.negative_, quotient,
+                    a.exponent_ - b.exponent_ - 63 - static_cast<std::int32_t>(smaller));
   }
 
   friend constexpr PortableExtended operator+(const PortableExtended& a,
                                               const PortableExtended& b) {
-    if (a.significand_ == 0 || b.significand_ == 0) {
-      if (b.significand_ != 0) return b;
-      if (a.significand_ != 0) return a;
-      return Zero(a.negative_ && b.negative_);
+    // The larger magnitude first (a zero has the lowest exponent).
+    const bool b_larger = (b.exponent_ > a.exponent_) |
+                          ((b.exponent_ == a.exponent_) & (b.significand_ > a.significand_));
+    const std::uint64_t large = b_larger ? b.significand_ : a.significand_;
+    const std::uint64_t small = b_larger ? a.significand_ : b.significand_;
+    const std::int32_t exponent = b_larger ? b.exponent_ : a.exponent_;
+    const bool negative = b_larger ? b.negative_ : a.negative_;
+    // The smaller aligned with the larger, both with 63 bits below them:
+    // within 63 places no bit of it falls off the end. A zero needs no shift.
+    const std::int32_t small_exponent = b_larger ? a.exponent_ : b.exponent_;
+    const auto distance = static_cast<std::uint32_t>(exponent - small_exponent);
+    const std::uint32_t shift = small != 0 ? distance : 0;
+    if (shift > 63) [[unlikely]]
+      return FarApart(negative, large, small, exponent, shift, a.negative_ == b.negative_);
+    const std::uint64_t large_high = large >> 1;
+    const std::uint64_t large_low = large << 63;
+    const std::uint64_t small_high = small >> 1 >> shift;
+    const std::uint64_t small_low = small << (63 - shift);
+    if (a.negative_ == b.negative_) {
+      // 128 or 127 bits (or 0): shift one place when the top bit is clear.
+      const std::uint64_t low = large_low + small_low;
+      const std::uint64_t high =
+          large_high + small_high + static_cast<std::uint64_t>(low < small_low);
+      const std::uint64_t top_clear = ~high >> 63;
+      return Rounded(negative, high << top_clear | (low >> 63 & top_clear), low << top_clear,
+                     exponent + 1 - static_cast<std::int32_t>(top_clear));
     }
-    const bool a_larger =
-        a.exponent_ != b.exponent_ ? a.exponent_ > b.exponent_ : a.significand_ >= b.significand_;
-    const PortableExtended& large = a_larger ? a : b;
-    const PortableExtended& small = a_larger ? b : a;
-    // Both significands with 63 bits below them, the smaller shifted to the
-    // larger's exponent; what falls off the end is kept as one sticky bit,
-    // far below the rounding position whatever the normalisation moves.
-    const Wide high = static_cast<Wide>(large.significand_) << 63;
-    Wide low = static_cast<Wide>(small.significand_) << 63;
-    const auto distance = static_cast<std::uint32_t>(large.exponent_ - small.exponent_);
-    if (distance >= 127) {
-      low = 1;
-    } else if (distance != 0) {
-      const bool sticky = (low & ((Wide{1} << distance) - 1)) != 0;
-      low = low >> distance | static_cast<Wide>(sticky);
-    }
-    const std::int32_t exponent = large.exponent_ - 63;
-    if (a.negative_ == b.negative_) return Rounded(large.negative_, high + low, exponent);
-    if (high == low) return PortableExtended{};  // x − x is +0
-    return Rounded(large.negative_, high - low, exponent);
+    const std::uint64_t low = large_low - small_low;
+    const std::uint64_t high =
+        large_high - small_high - static_cast<std::uint64_t>(large_low < small_low);
+    if (high == 0) [[unlikely]]  // the leading 64 bits cancelled, or all of them
+      return Normalised(negative, static_cast<Wide>(low), exponent - 63);
+    const int zeros = std::countl_zero(high);
+    return Rounded(negative, high << zeros | (low >> 1 >> (63 - zeros)), low << zeros,
+                   exponent + 1 - zeros);
   }
 
   friend constexpr PortableExtended operator-(const PortableExtended& a, PortableExtended b) {
@@ -156,8 +171,11 @@ class PortableExtended {
   __extension__ typedef unsigned __int128 Wide;
 
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-  static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
-  static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
+  static constexpr std::uint64_t kSignBit = kTopBit;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  // The exponent of every zero: below those of all values of the domain, so
+  // that a zero orders below them by its exponent alone.
+  static constexpr std::int32_t kZeroExponent = -(1 << 24);
 
   static constexpr PortableExtended Make(bool negative, std::uint64_t significand,
                                          std::int32_t exponent) {
@@ -167,29 +185,62 @@ class PortableExtended {
     value.exponent_ = exponent;
     return value;
   }
-  static constexpr PortableExtended Zero(bool negative) { return Make(negative, 0, 0); }
-
-  // Whether `kept` rounds up given the bits below it, `rest`, with their
-  // first bit at the top of the word (the half).
-  static constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
-    return rest > kTopBit || (rest == kTopBit && (kept & 1) != 0);
+  // The same for a significand that may be 0.
+  static constexpr PortableExtended Finished(bool negative, std::uint64_t significand,
+                                             std::int32_t exponent) {
+    return Make(negative, significand, significand != 0 ? exponent : kZeroExponent);
   }
 
-  // ±wide × 2^exponent rounded to 64 bits; wide is not 0.
-  static constexpr PortableExtended Rounded(bool negative, Wide wide, std::int32_t exponent) {
-    const auto high_word = static_cast<std::uint64_t>(wide >> 64);
-    const int zeros = high_word != 0 ? std::countl_zero(high_word)
-                                     : 64 + std::countl_zero(static_cast<std::uint64_t>(wide));
-    wide <<= zeros;
-    std::uint64_t kept = static_cast<std::uint64_t>(wide >> 64);
-    std::int32_t result_exponent = exponent + 64 - zeros;
-    if (RoundsUp(kept, static_cast<std::uint64_t>(wide))) {
-      if (++kept == 0) {
-        kept = kTopBit;
-        ++result_exponent;
-      }
+  // All ones where `condition` holds, else 0.
+  static constexpr std::uint64_t MaskIf(bool condition) {
+    return std::uint64_t{0} - static_cast<std::uint64_t>(condition);
+  }
+
+  // 1 where `kept` rounds up given the bits below it, `rest`, whose first
+  // bit is at the top of the word (the half); else 0. Adding half − 1, and
+  // one more for an odd `kept`, carries out of the word exactly then.
+  static constexpr std::uint64_t RoundUp(std::uint64_t kept, std::uint64_t rest) {
+    const std::uint64_t sum = rest + (kTopBit - 1) + (kept & 1);
+    return static_cast<std::uint64_t>(sum < rest);
+  }
+
+  // ±(kept + rest / 2^64) × 2^exponent rounded to 64 bits; kept has its top
+  // bit set, or kept and rest are 0 for a zero.
+  static constexpr PortableExtended Rounded(bool negative, std::uint64_t kept, std::uint64_t rest,
+                                            std::int32_t exponent) {
+    const std::uint64_t up = RoundUp(kept, rest);
+    std::uint64_t rounded = kept + up;
+    if (rounded < up) [[unlikely]] {  // carried into the next power of two
+      rounded = kTopBit;
+      ++exponent;
     }
-    return Make(negative, kept, result_exponent);
+    return Finished(negative, rounded, exponent);
+  }
+
+  // ±wide × 2^exponent rounded to 64 bits (wide 0 gives +0).
+  static constexpr PortableExtended Normalised(bool negative, Wide wide, std::int32_t exponent) {
+    if (wide == 0) return PortableExtended{};
+    const auto high = static_cast<std::uint64_t>(wide >> 64);
+    const int zeros = high != 0 ? std::countl_zero(high)
+                                : 64 + std::countl_zero(static_cast<std::uint64_t>(wide));
+    wide <<= zeros;
+    return Rounded(negative, static_cast<std::uint64_t>(wide >> 64),
+                   static_cast<std::uint64_t>(wide), exponent + 64 - zeros);
+  }
+
+  // ±(large ± small) for nonzero significands more than 63 places apart:
+  // the smaller one's bits beyond the 63 below the larger's significand are
+  // kept as one sticky bit, far below the rounding position whatever the
+  // normalisation moves.
+  static constexpr PortableExtended FarApart(bool negative, std::uint64_t large,
+                                             std::uint64_t small, std::int32_t exponent,
+                                             std::uint32_t distance, bool same_sign) {
+    const std::uint32_t shift = distance < 127 ? distance : 127;
+    const Wide high = static_cast<Wide>(large) << 63;
+    const Wide unshifted = static_cast<Wide>(small) << 63;
+    const bool sticky = (unshifted & ((Wide{1} << shift) - 1)) != 0;
+    const Wide low = unshifted >> shift | static_cast<Wide>(sticky);
+    return Normalised(negative, same_sign ? high + low : high - low, exponent - 63);
   }
 
   // −1, 0 or 1 as a is below, equal to or above b.
@@ -205,8 +256,8 @@ class PortableExtended {
     return a_sign * magnitude;
   }
 
-  std::uint64_t significand_ = 0;  // the top bit set, or 0 for a zero
-  std::int32_t exponent_ = 0;      // of the significand's lowest bit
+  std::uint64_t significand_ = 0;          // the top bit set, or 0 for a zero
+  std::int32_t exponent_ = kZeroExponent;  // of the significand's lowest bit
   bool negative_ = false;
 };
 

@@ -58,13 +58,31 @@ inline int ExceededBounds(double share) {
 #endif
 }
 
+// The rates and subtrahends converted (exactly) to the extended format E
+// once, at compile time.
+template <class E>
+struct BracketsIn {
+  E Rate[kBoundCount + 1];
+  E Subtrahend[kBoundCount + 1];
+};
+
+template <class E>
+inline constexpr BracketsIn<E> kBracketsIn = [] {
+  BracketsIn<E> brackets{};
+  for (int k = 0; k <= kBoundCount; ++k) {
+    brackets.Rate[k] = static_cast<E>(kBrackets[k].Rate);
+    brackets.Subtrahend[k] = static_cast<E>(kBrackets[k].Subtrahend);
+  }
+  return brackets;
+}();
+
 // TaxOnShare with its steps in the extended format E: `Extended`, or either
 // of the two formats when they are compared.
 template <class E>
 double TaxOnShareIn(double share) {
-  const Bracket& bracket = kBrackets[ExceededBounds(share)];
-  const E product = static_cast<E>(share) * static_cast<E>(bracket.Rate);
-  const E difference = product - static_cast<E>(bracket.Subtrahend);
+  const int k = ExceededBounds(share);
+  const E product = static_cast<E>(share) * kBracketsIn<E>.Rate[k];
+  const E difference = product - kBracketsIn<E>.Subtrahend[k];
   return static_cast<double>(difference);
 }
 

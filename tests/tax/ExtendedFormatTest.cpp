@@ -428,6 +428,22 @@ TYPED_TEST(ExtendedFormat, ZerosHaveTheirSigns) {
   }
 }
 
+// A zero from a long chain of steps is still a zero that leaves a sum
+// unchanged and orders below the least magnitude.
+TYPED_TEST(ExtendedFormat, ZerosFromChainsOfStepsStayZeros) {
+  using E = TypeParam;
+  const E tiny(std::numeric_limits<double>::denorm_min());
+  E zero = E(0.0) * E(1e300);
+  for (int i = 0; i < 100; ++i)
+    zero = i % 3 == 0 ? zero * zero : i % 3 == 1 ? zero / tiny : zero * tiny;
+  EXPECT_EQ(ExactValue(zero + E(1.5)), exact::FromDouble(1.5));
+  EXPECT_EQ(ExactValue(E(-1.5) + zero), exact::FromDouble(-1.5));
+  EXPECT_EQ(ExactValue(tiny - zero), exact::FromDouble(std::numeric_limits<double>::denorm_min()));
+  EXPECT_TRUE(zero < tiny);
+  EXPECT_TRUE(zero > E(0.0) - tiny);
+  EXPECT_EQ(static_cast<double>(zero), 0.0);
+}
+
 // The schedule and the whole computation in each format: the worked cases,
 // shares as the computation forms them, and a spread of all inputs.
 TYPED_TEST(ExtendedFormat, ScheduleAndCaseComputationAsTheModel) {
