@@ -107,8 +107,9 @@ bool BatchHolds(const Shared& shared, std::int32_t s, std::int32_t c, std::int32
 }
 
 // Takes blocks of properties until none is left; within a block the spouse
-// and children vary slowest, as a person would walk the cases.
-void Work(Shared& shared) {
+// and children vary slowest, as a person would walk the cases. Records when
+// it found none left.
+void Work(Shared& shared, std::chrono::steady_clock::time_point& done) {
   std::uint64_t cases = 0;
   while (!shared.failed.load(std::memory_order_relaxed)) {
     const std::int32_t first = shared.next_block.fetch_add(kBlock) + 1;
@@ -120,6 +121,7 @@ void Work(Shared& shared) {
           Failure failure;
           if (!BatchHolds(shared, s, c, batch, std::min(kBatch, last - batch + 1), failure)) {
             if (!shared.failed.exchange(true)) shared.failure = failure;
+            done = std::chrono::steady_clock::now();
             return;
           }
         }
@@ -128,17 +130,23 @@ void Work(Shared& shared) {
     }
   }
   shared.cases += cases;
+  done = std::chrono::steady_clock::now();
 }
 
 int Sweep(unsigned threads, bool both) {
   Shared shared;
   shared.both = both;
   const auto start = std::chrono::steady_clock::now();
+  std::vector<std::chrono::steady_clock::time_point> done(threads);
   std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(Work, std::ref(shared));
+  for (unsigned i = 0; i < threads; ++i)
+    workers.emplace_back(Work, std::ref(shared), std::ref(done[i]));
   for (std::thread& worker : workers) worker.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(end - start).count();
+  // How long the first thread to run out of work waited for the last.
+  const double spread =
+      std::chrono::duration<double>(end - *std::min_element(done.begin(), done.end())).count();
   if (shared.failed) {
     std::printf("FAILED at spouse %d, children %d, property %d: %s\n", shared.failure.S,
                 shared.failure.C, shared.failure.P, shared.failure.What);
@@ -149,6 +157,8 @@ int Sweep(unsigned threads, bool both) {
               static_cast<unsigned long long>(cases),
               both ? ", each in both extended formats with the same amounts and texts," : "",
               threads, seconds, static_cast<double>(cases) / seconds / threads / 1e6);
+  std::printf("the first thread out of work waited %.1f ms for the last (%.2f%% of the run)\n",
+              spread * 1e3, spread / seconds * 100);
   if (cases != 2ull * 11 * kMaxProperty) {
     std::printf("FAILED: expected %llu cases\n", 2ull * 11 * kMaxProperty);
     return 1;
