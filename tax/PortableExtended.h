@@ -23,10 +23,12 @@
 
 namespace kavrel {
 
-// The operations avoid branches on the values where they can (which operand
-// is zero or larger, which way a result rounds vary from one case to the
-// next, and each mispredicted branch costs more than the arithmetic); the
-// branches left are taken rarely or the same way at each place of use.
+// Which operand is zero or the larger and which way a result rounds vary
+// from one case to the next, and a mispredicted branch costs more than the
+// arithmetic: those are worked out with arithmetic. The branches left are
+// rare ones (operands more than 63 places apart, the leading 64 bits
+// cancelling, a carry into the next power of two, subnormal doubles) or go
+// the same way at each place of use (the signs of the operands).
 class PortableExtended {
  public:
   // +0.
@@ -40,7 +42,7 @@ class PortableExtended {
     const std::uint64_t fraction = bits & kFractionMask;
     // A zero gets no hidden bit, so its significand stays 0.
     significand_ = (fraction | static_cast<std::uint64_t>(biased != 0) << 52) << 11;
-    exponent_ =
+    exponent_ =  // kZeroExponent for a zero, by arithmetic rather than a branch
         biased - 1023 - 63 + static_cast<std::int32_t>(biased == 0) * (kZeroExponent + 1023 + 63);
     // Subnormal: 0 < magnitude < 2^52 (normal here).
     if ((bits & ~kSignBit) - 1 < kFractionMask) [[unlikely]] {
@@ -79,8 +81,8 @@ class PortableExtended {
   }
 
   // What tests read the value by: ±Significand() × 2^Exponent(); the
-  // significand has its top bit set, or is 0 for a zero (whose exponent
-  // means nothing).
+  // significand has its top bit set, or is 0 for a zero (whose exponent lies
+  // below those of all other values).
   constexpr bool Negative() const { return negative_; }
   constexpr std::uint64_t Significand() const { return significand_; }
   constexpr std::int32_t Exponent() const { return exponent_; }
