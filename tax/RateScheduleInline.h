@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <type_traits>
+
 #include "tax/ExtendedPrecision.h"
 
 namespace kavrel::schedule {
@@ -77,12 +79,22 @@ inline constexpr BracketsIn<E> kBracketsIn = [] {
 }();
 
 // TaxOnShare with its steps in the extended format E: `Extended`, or either
-// of the two formats when they are compared.
+// of the two formats when they are compared. The x87 unit converts a double
+// or a float as it loads it, for nothing (and loads its own 80-bit format
+// more slowly); the portable format takes its constants ready-made.
 template <class E>
 double TaxOnShareIn(double share) {
   const int k = ExceededBounds(share);
-  const E product = static_cast<E>(share) * kBracketsIn<E>.Rate[k];
-  const E difference = product - kBracketsIn<E>.Subtrahend[k];
+  E rate, subtrahend;
+  if constexpr (std::is_same_v<E, long double>) {
+    rate = static_cast<E>(kBrackets[k].Rate);
+    subtrahend = static_cast<E>(kBrackets[k].Subtrahend);
+  } else {
+    rate = kBracketsIn<E>.Rate[k];
+    subtrahend = kBracketsIn<E>.Subtrahend[k];
+  }
+  const E product = static_cast<E>(share) * rate;
+  const E difference = product - subtrahend;
   return static_cast<double>(difference);
 }
 
