@@ -2,16 +2,21 @@
 // the amounts with their ten display texts. Inputs vary from one iteration to
 // the next so that nothing can be folded or hoisted. After the runs the ratio
 // of the two is printed; the goal is at most 2.0 (the texts cost no more than
-// the computation). Run with --benchmark_repetitions=N for a steadier ratio.
+// the computation). The same three are timed in our portable extended format
+// (BM_Portable...) beside the build's own (on x86 the x87 unit, unless the
+// build chose the portable one), with their ratios; the goal there is at most
+// 3.0. Run with --benchmark_repetitions=N for steadier ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tax/CaseComputation.h"
+#include "tax/ExtendedPrecision.h"
 
 namespace kavrel {
 namespace {
@@ -31,29 +36,37 @@ const std::vector<Input>& Inputs() {
   return inputs;
 }
 
+// The computation timed: ComputeAmounts, or the same in the portable format.
+using Computation = CaseAmounts (*)(std::int32_t, std::int32_t, std::int32_t);
+
+template <Computation Compute>
 void BM_Computation(benchmark::State& state) {
   const std::vector<Input>& inputs = Inputs();
   std::size_t i = 0;
   for (auto _ : state) {
     const Input& input = inputs[i++ & (inputs.size() - 1)];
-    CaseAmounts amounts = ComputeAmounts(input.S, input.C, input.P);
+    CaseAmounts amounts = Compute(input.S, input.C, input.P);
     benchmark::DoNotOptimize(amounts);
   }
 }
-BENCHMARK(BM_Computation);
+BENCHMARK(BM_Computation<ComputeAmounts>)->Name("BM_Computation");
+BENCHMARK(BM_Computation<ComputeAmountsIn<PortableExtended>>)->Name("BM_PortableComputation");
 
+template <Computation Compute>
 void BM_ComputationWithTexts(benchmark::State& state) {
   const std::vector<Input>& inputs = Inputs();
   ResultSlots slots;
   std::size_t i = 0;
   for (auto _ : state) {
     const Input& input = inputs[i++ & (inputs.size() - 1)];
-    FillResultSlots(ComputeAmounts(input.S, input.C, input.P), slots);
+    FillResultSlots(Compute(input.S, input.C, input.P), slots);
     benchmark::DoNotOptimize(slots);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComputationWithTexts);
+BENCHMARK(BM_ComputationWithTexts<ComputeAmounts>)->Name("BM_ComputationWithTexts");
+BENCHMARK(BM_ComputationWithTexts<ComputeAmountsIn<PortableExtended>>)
+    ->Name("BM_PortableComputationWithTexts");
 
 // The same work as a sweep does it: the amounts of kBatch cases first, then
 // their texts, so that the processor overlaps the cases' computations
@@ -61,6 +74,7 @@ BENCHMARK(BM_ComputationWithTexts);
 // the time per case is printed after the runs.
 constexpr int kBatch = 16;
 
+template <Computation Compute>
 void BM_ComputationWithTextsInBatches(benchmark::State& state) {
   const std::vector<Input>& inputs = Inputs();
   CaseAmounts amounts[kBatch];
@@ -69,14 +83,17 @@ void BM_ComputationWithTextsInBatches(benchmark::State& state) {
   for (auto _ : state) {
     for (CaseAmounts& case_amounts : amounts) {
       const Input& input = inputs[i++ & (inputs.size() - 1)];
-      case_amounts = ComputeAmounts(input.S, input.C, input.P);
+      case_amounts = Compute(input.S, input.C, input.P);
     }
     for (int k = 0; k < kBatch; ++k) FillResultSlots(amounts[k], slots[k]);
     benchmark::DoNotOptimize(slots);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComputationWithTextsInBatches);
+BENCHMARK(BM_ComputationWithTextsInBatches<ComputeAmounts>)
+    ->Name("BM_ComputationWithTextsInBatches");
+BENCHMARK(BM_ComputationWithTextsInBatches<ComputeAmountsIn<PortableExtended>>)
+    ->Name("BM_PortableComputationWithTextsInBatches");
 
 // For comparison: the texts by the C library's fixed-point conversion.
 void BM_ComputationWithLibraryTexts(benchmark::State& state) {
@@ -139,6 +156,15 @@ int main(int argc, char** argv) {
   if (bare > 0 && in_batches > 0) {
     std::printf("with texts in batches of %d: %.1f ns a case, %.2f times the bare computation\n",
                 kavrel::kBatch, in_batches, in_batches / bare);
+  }
+  const char* const own = std::is_same_v<kavrel::Extended, long double> ? "x87" : "portable";
+  for (const char* name :
+       {"Computation", "ComputationWithTexts", "ComputationWithTextsInBatches"}) {
+    const double mine = reporter.Least(std::string("BM_") + name);
+    const double portable = reporter.Least(std::string("BM_Portable") + name);
+    if (mine > 0 && portable > 0)
+      std::printf("%s: portable %.1f ns / %s %.1f ns = %.2f (goal at most 3.0)\n", name, portable,
+                  own, mine, portable / mine);
   }
   return 0;
 }

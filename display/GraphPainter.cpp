@@ -43,15 +43,20 @@ double SlotValue(const ResultSlots& results, int slot) {
 }
 
 std::int32_t RoundToLong(double value) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   if (value == 0 || std::isnan(value)) return 0;
+  // Values that saturate whatever their fraction, infinities included, stay
+  // out of the extended format.
+  if (value >= kMax) return kMax;
+  if (value <= kMin) return kMin;
   // In the extended format the half is added exactly for every double
   // within the 32-bit range.
+  const Extended half(0.5);
   const Extended rounded =
-      value > 0 ? static_cast<Extended>(value) + 0.5L : static_cast<Extended>(value) - 0.5L;
-  constexpr Extended kMax = std::numeric_limits<std::int32_t>::max();
-  constexpr Extended kMin = std::numeric_limits<std::int32_t>::min();
-  if (rounded >= kMax) return std::numeric_limits<std::int32_t>::max();
-  if (rounded <= kMin) return std::numeric_limits<std::int32_t>::min();
+      value > 0 ? static_cast<Extended>(value) + half : static_cast<Extended>(value) - half;
+  if (rounded >= static_cast<Extended>(kMax)) return kMax;
+  if (rounded <= static_cast<Extended>(kMin)) return kMin;
   return static_cast<std::int32_t>(rounded);  // truncates towards zero
 }
 

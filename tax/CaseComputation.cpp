@@ -12,13 +12,12 @@ namespace {
 constexpr std::uint32_t kDeductionPerHeir = 9500;
 constexpr std::int32_t kDeductionBase = 48000;
 
-Extended X(double value) { return static_cast<Extended>(value); }
-
 static_assert(kAmountTextSize <= ResultSlots::kTextSize, "a result text must fit its slot");
 
 }  // namespace
 
-CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
+template <class E>
+CaseAmounts ComputeAmountsIn(std::int32_t s, std::int32_t c, std::int32_t p) {
   const double property = static_cast<double>(p);
   // 32-bit signed arithmetic; wrapping (never reached by any case) is made
   // defined instead of undefined.
@@ -34,18 +33,19 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
   const double taxable = estate_difference < 0 ? 0.0 : estate_difference;
 
   const double spouse_share = s != 0 ? taxable / 2 : 0.0;
-  const double spouse_tax = schedule::TaxOnShare(spouse_share);
+  const double spouse_tax = schedule::TaxOnShareIn<E>(spouse_share);
 
   // With a spouse the half of the estate (exact) is divided by c: one
-  // rounding of taxable / (2c), so one division by 2c gives the same.
+  // rounding of taxable / (2c), so one division by 2c (exact in a double)
+  // gives the same.
   double child_share = 0.0;
   if (c != 0) {
-    const Extended divisor = s == 0 ? static_cast<Extended>(c) : static_cast<Extended>(c) * 2;
-    child_share = static_cast<double>(X(taxable) / divisor);
+    const E divisor = E(s == 0 ? static_cast<double>(c) : static_cast<double>(c) * 2);
+    child_share = static_cast<double>(E(taxable) / divisor);
   }
-  const double child_tax = schedule::TaxOnShare(child_share);
+  const double child_tax = schedule::TaxOnShareIn<E>(child_share);
 
-  const double total = static_cast<double>(static_cast<Extended>(c) * X(child_tax) + X(spouse_tax));
+  const double total = static_cast<double>(E(c) * E(child_tax) + E(spouse_tax));
   // Both taxes added are of the same sign (a negative c has shares and taxes
   // of at most 0), so the total is 0 or far above the subnormal range: its
   // half is exact, and total − half (or total − 0) is exact and not negative.
@@ -55,6 +55,15 @@ CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
 
   return CaseAmounts{{property, deduction, taxable, spouse_share, spouse_tax, child_share,
                       child_tax, total, reduction, net}};
+}
+
+template CaseAmounts ComputeAmountsIn<PortableExtended>(std::int32_t, std::int32_t, std::int32_t);
+#if defined(KAVREL_HAS_X87_EXTENDED)
+template CaseAmounts ComputeAmountsIn<long double>(std::int32_t, std::int32_t, std::int32_t);
+#endif
+
+CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p) {
+  return ComputeAmountsIn<Extended>(s, c, p);
 }
 
 void FillResultSlots(const CaseAmounts& amounts, ResultSlots& slots) {

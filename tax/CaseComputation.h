@@ -19,6 +19,12 @@ struct CaseAmounts {
 // tested before any division, so nothing can fail.
 CaseAmounts ComputeAmounts(std::int32_t s, std::int32_t c, std::int32_t p);
 
+// ComputeAmounts with its extended-format steps in E, for comparing the two
+// formats: defined for PortableExtended, and for long double where that is
+// the x87 format (KAVREL_HAS_X87_EXTENDED, tax/ExtendedPrecision.h).
+template <class E>
+CaseAmounts ComputeAmountsIn(std::int32_t s, std::int32_t c, std::int32_t p);
+
 // Converts each amount to its display text, length and x offset.
 void FillResultSlots(const CaseAmounts& amounts, ResultSlots& slots);
 

@@ -1,12 +1,14 @@
 // The body of TaxOnShare, inline for the case computation, which calls it
 // twice a case: the compiler can then overlap the spouse's and the child's
 // taxes. TaxOnShare (RateSchedule.h) is the contract; this is the same
-// function.
+// function, in each extended format.
 #pragma once
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include <type_traits>
 
 #include "tax/ExtendedPrecision.h"
 
@@ -58,11 +60,44 @@ inline int ExceededBounds(double share) {
 #endif
 }
 
-inline double TaxOnShare(double share) {
-  const Bracket& bracket = kBrackets[ExceededBounds(share)];
-  const Extended product = static_cast<Extended>(share) * static_cast<Extended>(bracket.Rate);
-  const Extended difference = product - static_cast<Extended>(bracket.Subtrahend);
+// The rates and subtrahends converted (exactly) to the extended format E
+// once, at compile time.
+template <class E>
+struct BracketsIn {
+  E Rate[kBoundCount + 1];
+  E Subtrahend[kBoundCount + 1];
+};
+
+template <class E>
+inline constexpr BracketsIn<E> kBracketsIn = [] {
+  BracketsIn<E> brackets{};
+  for (int k = 0; k <= kBoundCount; ++k) {
+    brackets.Rate[k] = static_cast<E>(kBrackets[k].Rate);
+    brackets.Subtrahend[k] = static_cast<E>(kBrackets[k].Subtrahend);
+  }
+  return brackets;
+}();
+
+// TaxOnShare with its steps in the extended format E: `Extended`, or either
+// of the two formats when they are compared. The x87 unit converts a double
+// or a float as it loads it, for nothing (and loads its own 80-bit format
+// more slowly); the portable format takes its constants ready-made.
+template <class E>
+double TaxOnShareIn(double share) {
+  const int k = ExceededBounds(share);
+  E rate, subtrahend;
+  if constexpr (std::is_same_v<E, long double>) {
+    rate = static_cast<E>(kBrackets[k].Rate);
+    subtrahend = static_cast<E>(kBrackets[k].Subtrahend);
+  } else {
+    rate = kBracketsIn<E>.Rate[k];
+    subtrahend = kBracketsIn<E>.Subtrahend[k];
+  }
+  const E product = static_cast<E>(share) * rate;
+  const E difference = product - subtrahend;
   return static_cast<double>(difference);
 }
+
+inline double TaxOnShare(double share) { return TaxOnShareIn<Extended>(share); }
 
 }  // namespace kavrel::schedule

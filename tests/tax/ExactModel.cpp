@@ -91,6 +91,10 @@ Binary FromInteger(std::int64_t value) {
   return Normalized(negative, magnitude, 0);
 }
 
+Binary FromParts(bool negative, Uint128 mantissa, int exponent) {
+  return Normalized(negative, mantissa, exponent);
+}
+
 double ToDouble(const Binary& value) {
   if (value.Mantissa == 0) return 0.0;
   if (BitLength(value.Mantissa) > kDoubleBits) throw std::logic_error("not a double");
@@ -128,18 +132,22 @@ Binary Add(const Binary& a, const Binary& b, int bits) {
 
 Binary Subtract(const Binary& a, const Binary& b, int bits) { return Add(a, Negated(b), bits); }
 
-Binary Divide(const Binary& a, std::int64_t divisor, int bits) {
-  if (divisor == 0) throw std::domain_error("division by zero");
+Binary Divide(const Binary& a, const Binary& divisor, int bits) {
+  if (divisor.Mantissa == 0) throw std::domain_error("division by zero");
   if (a.Mantissa == 0) return Binary{};
-  const bool negative = a.Negative != (divisor < 0);
-  const Uint128 d =
-      divisor < 0 ? Uint128{0} - static_cast<Uint128>(divisor) : static_cast<Uint128>(divisor);
+  const bool negative = a.Negative != divisor.Negative;
+  const Uint128 d = divisor.Mantissa;
   // Widen the dividend so that the quotient keeps two bits beyond `bits`.
   int shift = bits + 2 + BitLength(d) - BitLength(a.Mantissa);
   if (shift < 0) shift = 0;
   if (BitLength(a.Mantissa) + shift > kRoom) throw std::overflow_error("dividend too wide");
   const Uint128 dividend = a.Mantissa << shift;
-  return Rounded(negative, dividend / d, a.Exponent - shift, dividend % d != 0, bits);
+  return Rounded(negative, dividend / d, a.Exponent - divisor.Exponent - shift, dividend % d != 0,
+                 bits);
+}
+
+Binary Divide(const Binary& a, std::int64_t divisor, int bits) {
+  return Divide(a, FromInteger(divisor), bits);
 }
 
 double NearestDouble(std::int64_t numerator, std::int64_t denominator) {

@@ -16,11 +16,14 @@ namespace kavrel::exact {
 
 __extension__ typedef unsigned __int128 Uint128;
 
-// ±Mantissa × 2^Exponent, exact; zero has Mantissa 0.
+// ±Mantissa × 2^Exponent, exact; zero has Mantissa 0. Values made here are
+// normalised (an odd Mantissa, zero unsigned), so equal values compare equal.
 struct Binary {
   bool Negative = false;
   Uint128 Mantissa = 0;
   int Exponent = 0;
+
+  friend bool operator==(const Binary&, const Binary&) = default;
 };
 
 constexpr int kExtendedBits = 64;
@@ -28,6 +31,8 @@ constexpr int kDoubleBits = 53;
 
 Binary FromDouble(double value);
 Binary FromInteger(std::int64_t value);
+// ±mantissa × 2^exponent, normalised.
+Binary FromParts(bool negative, Uint128 mantissa, int exponent);
 // Exact conversion; the value must have at most 53 significant bits.
 double ToDouble(const Binary& value);
 // The value rounded to a double (53 bits), as a store does.
@@ -39,6 +44,7 @@ double Store(const Binary& value);
 Binary Multiply(const Binary& a, const Binary& b, int bits);
 Binary Add(const Binary& a, const Binary& b, int bits);
 Binary Subtract(const Binary& a, const Binary& b, int bits);
+Binary Divide(const Binary& a, const Binary& divisor, int bits);
 Binary Divide(const Binary& a, std::int64_t divisor, int bits);
 
 // The double nearest to numerator / denominator (ties to even).

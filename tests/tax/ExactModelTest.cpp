@@ -5,16 +5,19 @@
 #include <cmath>
 #include <random>
 
+#include "tax/ExtendedPrecision.h"
 #include "tests/tax/ExactModel.h"
 
 namespace kavrel::exact {
 namespace {
 
+#if defined(KAVREL_HAS_X87_EXTENDED)
 long double ToExtended(const Binary& value) {
   const long double magnitude = std::ldexp(
       static_cast<long double>(static_cast<unsigned long long>(value.Mantissa)), value.Exponent);
   return value.Negative ? -magnitude : magnitude;
 }
+#endif
 
 TEST(ExactModel, RatesAreTheNearestDoubles) {
   EXPECT_EQ(NearestDouble(70, 100), 0.70);
@@ -36,7 +39,8 @@ TEST(ExactModel, TiesRoundToEven) {
 }
 
 // Random operands of the sizes the computation meets; each operation must
-// round exactly as the x87 unit (64 bits) and SSE (53 bits) do.
+// round exactly as the hardware does: with doubles (53 bits) everywhere, and
+// with the x87 unit (64 bits) where long double is its format.
 TEST(ExactModel, SingleOperationsRoundAsTheHardware) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> amount(-2e7, 2e7);
@@ -46,16 +50,20 @@ TEST(ExactModel, SingleOperationsRoundAsTheHardware) {
     const double b = i % 3 == 0 ? std::round(amount(random)) : amount(random) / 7;
     int d = divisor(random);
     if (d == 0) d = 3;
+    ASSERT_EQ(ToDouble(Multiply(FromDouble(a), FromDouble(b), kDoubleBits)), a * b);
+    ASSERT_EQ(ToDouble(Add(FromDouble(a), FromDouble(b), kDoubleBits)), a + b);
+    ASSERT_EQ(ToDouble(Divide(FromDouble(a), d, kDoubleBits)), a / d);
+    ASSERT_EQ(ToDouble(Divide(FromDouble(a), FromDouble(b), kDoubleBits)), a / b);
+#if defined(KAVREL_HAS_X87_EXTENDED)
     const long double xa = a, xb = b;
     ASSERT_EQ(ToExtended(Multiply(FromDouble(a), FromDouble(b), kExtendedBits)), xa * xb);
     ASSERT_EQ(ToExtended(Add(FromDouble(a), FromDouble(b), kExtendedBits)), xa + xb);
     ASSERT_EQ(ToExtended(Subtract(FromDouble(a), FromDouble(b), kExtendedBits)), xa - xb);
     ASSERT_EQ(ToExtended(Divide(FromDouble(a), d, kExtendedBits)), xa / d);
-    ASSERT_EQ(ToDouble(Multiply(FromDouble(a), FromDouble(b), kDoubleBits)), a * b);
-    ASSERT_EQ(ToDouble(Add(FromDouble(a), FromDouble(b), kDoubleBits)), a + b);
-    ASSERT_EQ(ToDouble(Divide(FromDouble(a), d, kDoubleBits)), a / d);
+    ASSERT_EQ(ToExtended(Divide(FromDouble(a), FromDouble(b), kExtendedBits)), xa / xb);
     // A 64-bit result stored as a double, as the computation stores amounts.
     ASSERT_EQ(Store(Divide(FromDouble(a), d, kExtendedBits)), static_cast<double>(xa / d));
+#endif
   }
 }
 
