@@ -92,11 +92,10 @@ TEST(CaseFileWrite, NeverReplacesAPipe) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"pipe.tax"});
 }
 
-void SkipWhenNotPossible(ChildOutcome outcome) {
-  if (outcome == ChildOutcome::NotPossible) {
-    GTEST_SKIP() << "cannot drop root's privileges here, and root ignores file modes";
-  }
-}
+// Why a test of file modes cannot run: the skip must stand in the test body
+// itself, so that the test ends there.
+constexpr const char* kCannotDrop =
+    "cannot drop root's privileges here (or run a child at all), and root ignores file modes";
 
 TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
   // Writable by all: a rename over the file would succeed.
@@ -108,7 +107,7 @@ TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
   const ChildOutcome outcome = RunInChild(ChildUser::Unprivileged, 0, [&] {
     return WriteCaseFile(path, MakeCase("1", "2", "100000"));
   });
-  SkipWhenNotPossible(outcome);
+  if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << kCannotDrop;
   EXPECT_EQ(outcome, ChildOutcome::False);
   EXPECT_EQ(ReadBytes(path), kOldBytes);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"locked.tax"});
@@ -128,7 +127,7 @@ TEST(CaseFileWrite, WritesInPlaceWhereOnlyTheFileIsWritable) {
   const ChildOutcome outcome = RunInChild(ChildUser::Unprivileged, 0, [&] {
     return WriteCaseFile(path, MakeCase("1", "2", "100000"));
   });
-  SkipWhenNotPossible(outcome);
+  if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << kCannotDrop;
   EXPECT_EQ(outcome, ChildOutcome::True);
   EXPECT_EQ(ReadBytes(path), "1\n2\n100000\n");
   EXPECT_EQ(ReadBytes(path).size(), 11u);
@@ -145,7 +144,7 @@ TEST(CaseFileWrite, ANewFileInAFolderWithoutWritePermissionFails) {
   const ChildOutcome outcome = RunInChild(ChildUser::Unprivileged, 0, [&] {
     return WriteCaseFile(path, MakeCase("1", "2", "100000"));
   });
-  SkipWhenNotPossible(outcome);
+  if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << kCannotDrop;
   EXPECT_EQ(outcome, ChildOutcome::False);
   EXPECT_FALSE(fs::exists(path));
 }
@@ -158,6 +157,8 @@ TEST(CaseFileWrite, AWriteThatFailsMidwayLeavesTheOldFile) {
   // Every file the child writes may hold 4 bytes; the new case needs 11.
   const ChildOutcome outcome = RunInChild(
       ChildUser::Same, 4, [&] { return WriteCaseFile(path, MakeCase("1", "2", "100000")); });
+  if (outcome == ChildOutcome::NotPossible && test::ChildrenCannotRun())
+    GTEST_SKIP() << "no child process runs under the emulator";
   ASSERT_NE(outcome, ChildOutcome::NotPossible) << "cannot limit the file size";
   EXPECT_EQ(outcome, ChildOutcome::False);
   EXPECT_EQ(ReadBytes(path), kOldBytes);

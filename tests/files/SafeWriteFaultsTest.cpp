@@ -68,6 +68,8 @@ TEST(SafeWriteFaults, AFileSizeLimitLeavesTheOldFileOrTheWholeNewOne) {
       const SafeWriteResult result = SafeWrite(path, row.New, kBlankPad);
       return result.Ok || result.Errno != EFBIG;  // false: refused for the limit
     });
+    if (outcome == ChildOutcome::NotPossible && test::ChildrenCannotRun())
+      GTEST_SKIP() << "no child process runs under the emulator";
     ASSERT_NE(outcome, ChildOutcome::NotPossible) << "cannot limit the file size";
     const std::string now = ReadBytes(path);
     const bool written = row.New.size() <= static_cast<std::size_t>(row.Limit) &&

@@ -65,9 +65,9 @@ const std::string kAccessAcl = AclBytes({{kUserObj, 6, kNoId},
                                          {kMask, 6, kNoId},
                                          {kOther, 0, kNoId}});
 
-void SkipUnlessRoot() {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
-}
+// Why a test of other users' files cannot run; the skip stands in the test
+// body itself, so that the test ends there.
+constexpr const char* kRootOnly = "only root can give files to other users";
 
 // What must be the same before and after a save: all but the content and,
 // for a replace, the inode.
@@ -78,7 +78,7 @@ FileState Kept(FileState state) {
 }
 
 TEST(SafeWriteMetadata, AReplaceKeepsOwnerGroupModeAclAndAttributes) {
-  SkipUnlessRoot();
+  if (geteuid() != 0) GTEST_SKIP() << kRootOnly;
   struct Row {
     const char* Name;
     uid_t Uid;
@@ -138,7 +138,7 @@ TEST(SafeWriteMetadata, AReplaceTakesNoAclFromTheFolder) {
 // Where a replace cannot keep the file's identity, the file is written in
 // place: the same inode, owner and links.
 TEST(SafeWriteMetadata, WritesInPlaceWhereAReplaceWouldLoseTheFilesIdentity) {
-  SkipUnlessRoot();
+  if (geteuid() != 0) GTEST_SKIP() << kRootOnly;
   struct Row {
     const char* Name;
     ChildUser User;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,7 @@ ChildOutcome OutcomeOf(int status) {
 
 // Runs `body` in a forked child; its exit code says the outcome.
 ChildOutcome RunForked(const std::function<bool()>& body) {
+  if (ChildrenCannotRun()) return ChildOutcome::NotPossible;
   const pid_t pid = fork();
   if (pid < 0) return ChildOutcome::NotPossible;
   if (pid == 0) _exit(body() ? kChildTrue : kChildFalse);
@@ -76,6 +78,8 @@ void Fill(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool ChildrenCannotRun() { return std::getenv("KAVREL_TEST_EMULATOR") != nullptr; }
+
 ChildOutcome RunInChild(ChildUser user, long limit_file_size, const std::function<bool()>& body) {
   return RunForked([&] {
     if (user == ChildUser::Unprivileged && !BecomeNobody()) _exit(kChildNotPossible);
@@ -90,6 +94,7 @@ ChildOutcome RunInChild(ChildUser user, long limit_file_size, const std::functio
 }
 
 KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body) {
+  if (ChildrenCannotRun()) return KillOutcome::NotPossible;
   const pid_t pid = fork();
   if (pid < 0) return KillOutcome::NotPossible;
   if (pid == 0) {

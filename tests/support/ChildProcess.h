@@ -8,6 +8,11 @@
 
 namespace kavrel::test {
 
+// True where no child process can run: the tests run under a user-mode
+// emulator for another processor (KAVREL_TEST_EMULATOR is set), and the
+// emulator cannot follow a fork. Every function below then gives NotPossible.
+bool ChildrenCannotRun();
+
 // How a child process runs `body`.
 enum class ChildUser { Same, Unprivileged };
 
