@@ -10,14 +10,8 @@
 # first when missing). Uses sudo when not root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  $sudo dpkg --add-architecture arm64
-  $sudo apt-get update -qq
-fi
-KAVREL_EXTRA_PACKAGES="g++-aarch64-linux-gnu qemu-user libc6:arm64" scripts/install-deps.sh test
+scripts/install-deps.sh ci
 
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
 deps=$PWD/build-arm64/_deps

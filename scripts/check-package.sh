@@ -16,7 +16,7 @@ deb=$(ls "$out"/kavrel_*.deb)
 echo "== installing $(basename "$deb")"
 chmod 755 "$out"
 chmod 644 "$deb"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$out/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >"$out/apt.log" 2>&1 ||
   { cat "$out/apt.log"; exit 1; }
 installed=$(dpkg -L kavrel)
 
@@ -37,7 +37,7 @@ done
   { echo "installed kavrel-calc --png fails"; status=1; }
 
 echo "== removing the package"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq --purge kavrel >"$out/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 remove -y -qq --purge kavrel >"$out/apt.log" 2>&1 ||
   { cat "$out/apt.log"; exit 1; }
 while read -r path; do
   [ -f "$path" ] && { echo "left behind after removal: $path"; status=1; }

@@ -3,7 +3,8 @@
 # uses sudo when not root.
 #   scripts/install-deps.sh run    building and running Kavrel (the default)
 #   scripts/install-deps.sh test   that, and the whole test suite and benchmarks
-#   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing and format checks
+#   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing, format and
+#                                  arm64 checks (adds Debian's arm64 architecture)
 # Further packages join with KAVREL_EXTRA_PACKAGES="...".
 set -euo pipefail
 
@@ -40,6 +41,9 @@ ci=(
   clang libclang-rt-14-dev
   # the format check
   clang-format
+  # the arm64 check: the cross compiler, the emulator, and arm64's C library
+  # for its gconv modules (multiarch)
+  g++-aarch64-linux-gnu qemu-user libc6:arm64
 )
 case "$purpose" in
   run) packages=("${run[@]}") ;;
@@ -61,6 +65,14 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:arm64) dpkg --print-foreign-architectures | grep -qx arm64 ||
+      $sudo dpkg --add-architecture arm64 ;;
+  esac
+done
 echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt run (a check installing the package) is waited for, not failed.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$sudo "${apt[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
