@@ -20,8 +20,9 @@ test=(
   # unit tests and benchmarks (whole-process timings by hyperfine and
   # /usr/bin/time)
   libgtest-dev libbenchmark-dev hyperfine time
-  # a private session bus for every test
-  dbus
+  # a private session bus for every test; ps, with which the scenarios
+  # watch the program
+  dbus procps
   # end-to-end tests in a real X server, with a window manager where the
   # frame matters; the clipboard read back
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip
