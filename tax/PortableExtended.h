@@ -160,6 +160,27 @@ class PortableExtended {
     return a + b;
   }
 
+  // Steps of the computation that end in a double, each exactly the chain
+  // of operations its name says (every operation rounded to 64 bits, then
+  // the conversion to a double), on every operand of the domain above; they
+  // are computed in one go where the operands allow it (see the comment at
+  // their definitions for why that gives the same bits), else by the chain.
+  //
+  // double(PortableExtended(a) * b − PortableExtended(n)): the schedule's
+  // product less its subtrahend, in one go. Requires a zero or a normal
+  // double, b positive, a × b not rounding up to a power of two
+  // (ProductRoundingMayCarry(b) false), |a × b| < 2^64 and, unless a is
+  // zero, |a × b| ≥ 2^-936; and n = 0, or a positive and n at most a × b
+  // as rounded to 64 bits.
+  static double ProductMinusToDouble(double a, const PortableExtended& b, std::uint32_t n);
+  // Whether the 64-bit rounding of a × b carries into the next power of two
+  // for some normal double a.
+  static constexpr bool ProductRoundingMayCarry(const PortableExtended& b);
+  // double(PortableExtended(a) / PortableExtended(d)), d not zero.
+  static double QuotientToDouble(double a, std::int32_t d);
+  // double(PortableExtended(c) * PortableExtended(t) + PortableExtended(u)).
+  static double ProductPlusToDouble(std::int32_t c, double t, double u);
+
   // +0 and −0 are equal.
   friend constexpr bool operator==(const PortableExtended& a, const PortableExtended& b) {
     return Compare(a, b) == 0;
@@ -175,6 +196,7 @@ class PortableExtended {
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kSignBit = kTopBit;
   static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
   // The exponent of every zero: below those of all values of the domain, so
   // that a zero orders below them by its exponent alone.
   static constexpr std::int32_t kZeroExponent = -(1 << 24);
@@ -258,9 +280,155 @@ class PortableExtended {
     return a_sign * magnitude;
   }
 
+  // The three steps by their chains of operations, out of line: the
+  // operands the steps leave to them are rare.
+  static double QuotientByOperations(double a, std::int32_t d);
+  static double ProductPlusByOperations(std::int32_t c, double t, double u);
+
+  // The 53-bit significand of a double with its hidden bit, an integer
+  // (0 for a zero; a subnormal's lacks the hidden bit).
+  static constexpr std::uint64_t IntegerSignificand(std::uint64_t bits) {
+    return (bits & kFractionMask) | static_cast<std::uint64_t>((bits >> 52 & 0x7ff) != 0) << 52;
+  }
+
+  // ±whole × 2^exponent rounded once to a double, for −1000 ≤ exponent ≤ 900
+  // (so that 2^exponent and 2^(exponent + 1) are normal doubles and nothing
+  // overflows). A whole number below 2^63 converts to a double rounded to
+  // nearest even; from 2^63 on it is halved first with its lowest bit kept
+  // as a sticky bit, which rounds the same: its rounding bit lies 10 places
+  // above, so the halved value has the same rounding bit, the same bit
+  // before it and a nonzero rest exactly where the whole one has. Scaling by
+  // a power of two is exact in the normal range.
+  static double ScaledToDouble(bool negative, std::uint64_t whole, std::int32_t exponent) {
+    const std::uint64_t top = whole >> 63;
+    const auto halved = static_cast<std::int64_t>(whole >> top | (whole & top));
+    const auto scale = std::bit_cast<double>(
+        static_cast<std::uint64_t>(negative) << 63 |
+        static_cast<std::uint64_t>(exponent + static_cast<std::int32_t>(top) + 1023) << 52);
+    return static_cast<double>(halved) * scale;
+  }
+
   std::uint64_t significand_ = 0;          // the top bit set, or 0 for a zero
   std::int32_t exponent_ = kZeroExponent;  // of the significand's lowest bit
   bool negative_ = false;
 };
+
+// The product is formed and rounded to 64 bits as operator* does, which
+// gives P = m × 2^e with 2^63 ≤ m < 2^64, or m = 0 for a zero a; a zero a
+// is given an exponent in range, which its zero product keeps. Where n is 0
+// the difference is P itself (x − 0 keeps the sign of x, −0 included).
+// Otherwise P is positive and |P| < 2^64 makes e ≤ 0, so n is a whole
+// multiple of P's last place, and n ≥ 1 makes e ≥ −63: P − n = (m − n ×
+// 2^-e) × 2^e with 0 ≤ m − n × 2^-e < 2^64, which the 64-bit rounding leaves
+// as it is (an exact zero difference is +0, as to nearest). So one rounding
+// is left, of that whole number to a double.
+inline double PortableExtended::ProductMinusToDouble(double a, const PortableExtended& b,
+                                                     std::uint32_t n) {
+  const auto bits = std::bit_cast<std::uint64_t>(a);
+  const Wide product = static_cast<Wide>(IntegerSignificand(bits) << 11) * b.significand_;
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  const auto low = static_cast<std::uint64_t>(product);
+  const std::uint64_t shift = ~high >> 63;  // as operator*
+  const std::uint64_t kept = high << shift | (low >> 63 & shift);
+  const std::uint64_t rounded = kept + RoundUp(kept, low << shift);  // no carry (required)
+  auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
+  biased += static_cast<std::int32_t>(biased == 0) * 1023;
+  const std::int32_t exponent =
+      biased - 1023 - 63 + b.exponent_ + 64 - static_cast<std::int32_t>(shift);
+  const auto places = static_cast<std::uint32_t>(-exponent) & 63;
+  return ScaledToDouble(bits >> 63 != 0, rounded - (std::uint64_t{n} << places), exponent);
+}
+
+constexpr bool PortableExtended::ProductRoundingMayCarry(const PortableExtended& b) {
+  // For a 64-bit significand x of a normal double (its lowest 11 bits 0)
+  // the product x × B carries exactly where its leading 64 bits are all
+  // ones and the rest reaches the half (a tie rounds the odd ones up): the
+  // product lies in [2^127 − 2^62, 2^127) or [2^128 − 2^63, 2^128). A window
+  // holds such a product if the least multiple of B × 2^11 in it comes from
+  // a significand below 2^53.
+  const Wide step = static_cast<Wide>(b.significand_) << 11;
+  if (step == 0) return false;
+  const auto lands_in = [step](Wide first, Wide last) {  // some multiple, first to last
+    const Wide multiple = first / step + static_cast<Wide>(first % step != 0);
+    return multiple < (Wide{1} << 53) && multiple <= last / step;
+  };
+  return lands_in((Wide{1} << 127) - (Wide{1} << 62), (Wide{1} << 127) - 1) ||
+         lands_in(~Wide{0} - (Wide{1} << 63) + 1, ~Wide{0});
+}
+
+// Rounding the exact quotient q = a / d to 64 bits and then to 53 gives what
+// rounding it once to 53 gives unless the first rounding lands on a
+// midpoint M between two doubles that q is not. For 1 ≤ |d| < 2^11 it
+// cannot: let M be such a midpoint, an odd multiple of 2^k in the binade of
+// q, where doubles are multiples of 2^(k+1). As |a| ≥ |q|, a is a multiple
+// of 2^(k+1) too, so a − d × M, if not 0, is at least 2^k in magnitude, and
+// q lies at least 2^k / |d| > 2^(k−11) from M, beyond the 2^(k−11) within
+// which the 64-bit rounding (whose last place there is 2^(k−10)) gives M.
+// So the double division, correctly rounded like every IEEE operation,
+// gives the same, signed zeros included. Larger divisors go the way of the
+// operations.
+inline double PortableExtended::QuotientToDouble(double a, std::int32_t d) {
+  if (static_cast<std::uint32_t>(d) + 2047 >= 4095) [[unlikely]]
+    return QuotientByOperations(a, d);
+  return a / static_cast<double>(d);
+}
+
+// For |c| < 2^11 the product A = c × t has at most 53 + 11 = 64 significant
+// bits and is exact. Where u is zero the sum is A (or a zero of the sign
+// IEEE gives), so one rounding is left, and the double product c × t, which
+// is A rounded once, gives the same. Otherwise the sum is formed exactly as
+// a whole number of 128 bits in units of 2^(e − 74), 2^e the last place of
+// u, which puts u's top bit at bit 126: an A of the same sign, or a zero
+// one, only adds to it, so the sum's top bit is bit 126 or 127, and it
+// shifts by at most one place to round to 64 bits as the addition does. The
+// rounded value (its top bit set) is converted once more to a double, by
+// the same multiplication as c × t: a whole number, converted, times a power
+// of two. Opposite signs, u beyond the range of the scaling, an A more than
+// 74 places below u (a subnormal t among them: u is then normal) or too far
+// above it, a carry of the rounding into the next power of two, and where u
+// is zero, a zero A of the other sign, go the way of the operations.
+inline double PortableExtended::ProductPlusToDouble(std::int32_t c, double t, double u) {
+  const auto t_bits = std::bit_cast<std::uint64_t>(t);
+  const auto u_bits = std::bit_cast<std::uint64_t>(u);
+  const std::uint64_t factor =
+      c < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+  const std::uint64_t product = factor * IntegerSignificand(t_bits);  // exact where factor < 2^11
+  const std::uint64_t addend = (u_bits & kFractionMask) | kHiddenBit;
+  const auto t_field = static_cast<std::int32_t>(t_bits >> 52 & 0x7ff);
+  const auto u_field = static_cast<std::int32_t>(u_bits >> 52 & 0x7ff);
+  // The product's last place above the units, 0 to 127.
+  const auto shift = static_cast<std::uint32_t>(t_field - u_field + 74);
+  const auto placed = static_cast<Wide>(product) << (shift & 127);
+  const auto low = static_cast<std::uint64_t>(placed);
+  const std::uint64_t high = static_cast<std::uint64_t>(placed >> 64) + (addend << 10);
+  const std::uint64_t top_clear = ~high >> 63;  // as operator*
+  const std::uint64_t kept = high << top_clear | (low >> 63 & top_clear);
+  const std::uint64_t up = RoundUp(kept, low << top_clear);
+  const std::uint64_t rounded = kept + up;
+  // As ScaledToDouble for a top bit set: rounded / 2 with its lowest bit
+  // kept, times 2^(1 + the last place of `kept`, 2^64 or 2^63 units).
+  const auto halved = static_cast<std::int64_t>(rounded >> 1 | (rounded & 1));
+  const std::uint64_t scale =
+      (u_bits & kSignBit) |
+      static_cast<std::uint64_t>(u_field - 1085 + 1 + 1023 - static_cast<std::int32_t>(top_clear))
+          << 52;
+  const bool t_negative = (c < 0) != (t_bits >> 63 != 0);
+  const bool u_negative = u_bits >> 63 != 0;
+  const bool u_zero = (u_bits & ~kSignBit) == 0;
+  const bool unfused = ((t_negative != u_negative) & (product != 0)) |
+                       (static_cast<std::uint32_t>(u_field - 86) > 1985 - 86) |  // scalable
+                       ((shift > 127) & (product != 0)) |
+                       ((shift > 64) & ((product >> ((128 - shift) & 63)) != 0)) |  // lost
+                       (high < (addend << 10)) | (rounded < up);
+  const bool zeros_differ = (t_negative != u_negative) & (product == 0);
+  if ((factor >= 2048) | (zeros_differ & u_zero) | (unfused & !u_zero)) [[unlikely]]
+    return ProductPlusByOperations(c, t, u);
+  // Where u is zero, c × t itself.
+  const std::uint64_t by_product = MaskIf(u_zero);
+  const auto whole = static_cast<std::int64_t>((static_cast<std::uint64_t>(c) & by_product) |
+                                               (static_cast<std::uint64_t>(halved) & ~by_product));
+  return static_cast<double>(whole) *
+         std::bit_cast<double>((t_bits & by_product) | (scale & ~by_product));
+}
 
 }  // namespace kavrel

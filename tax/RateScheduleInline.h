@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 
 #include "tax/ExtendedPrecision.h"
@@ -60,42 +62,71 @@ inline int ExceededBounds(double share) {
 #endif
 }
 
-// The rates and subtrahends converted (exactly) to the extended format E
-// once, at compile time.
-template <class E>
-struct BracketsIn {
-  E Rate[kBoundCount + 1];
-  E Subtrahend[kBoundCount + 1];
+// For the portable format, the rates converted (exactly) to it and the
+// subtrahends as whole numbers, at compile time.
+struct PortableBrackets {
+  PortableExtended Rate[kBoundCount + 1];
+  std::uint32_t Subtrahend[kBoundCount + 1];
 };
 
-template <class E>
-inline constexpr BracketsIn<E> kBracketsIn = [] {
-  BracketsIn<E> brackets{};
+inline constexpr PortableBrackets kPortableBrackets = [] {
+  PortableBrackets brackets{};
   for (int k = 0; k <= kBoundCount; ++k) {
-    brackets.Rate[k] = static_cast<E>(kBrackets[k].Rate);
-    brackets.Subtrahend[k] = static_cast<E>(kBrackets[k].Subtrahend);
+    brackets.Rate[k] = PortableExtended(kBrackets[k].Rate);
+    brackets.Subtrahend[k] = static_cast<std::uint32_t>(kBrackets[k].Subtrahend);
   }
   return brackets;
 }();
 
+// What PortableExtended::ProductMinusToDouble requires of the schedule, for
+// every share of magnitude 2^-900 to 2^60 (and zero): no rate's product
+// rounds up to a power of two; the lowest bracket subtracts nothing; and in
+// the others (shares above their lower bound, so positive) the product as
+// rounded, at least that of the bound since rounding keeps the order, is
+// no less than the subtrahend. The products stay below 0.7 × 2^60.
+inline constexpr bool kPortableStepApplies = [] {
+  if (kPortableBrackets.Subtrahend[0] != 0) return false;
+  for (int k = 0; k <= kBoundCount; ++k) {
+    const PortableExtended& rate = kPortableBrackets.Rate[k];
+    if (!(rate > PortableExtended()) || PortableExtended::ProductRoundingMayCarry(rate))
+      return false;
+    if (k > 0 && PortableExtended(static_cast<double>(kLowerBounds[k - 1])) * rate <
+                     PortableExtended(static_cast<double>(kPortableBrackets.Subtrahend[k])))
+      return false;
+  }
+  return true;
+}();
+static_assert(kPortableStepApplies);
+
+// The portable format's tax by its operations one by one, for the shares
+// the one step does not take: out of line, as none of the computation's
+// shares gets there.
+double PortableTaxByOperations(double share, int bracket);
+
 // TaxOnShare with its steps in the extended format E: `Extended`, or either
 // of the two formats when they are compared. The x87 unit converts a double
 // or a float as it loads it, for nothing (and loads its own 80-bit format
-// more slowly); the portable format takes its constants ready-made.
+// more slowly); the portable format takes its constants ready-made and does
+// the product, the subtraction and the conversion as one step.
 template <class E>
-double TaxOnShareIn(double share) {
+[[gnu::always_inline]] inline double TaxOnShareIn(double share) {
   const int k = ExceededBounds(share);
-  E rate, subtrahend;
   if constexpr (std::is_same_v<E, long double>) {
-    rate = static_cast<E>(kBrackets[k].Rate);
-    subtrahend = static_cast<E>(kBrackets[k].Subtrahend);
+    const E product = static_cast<E>(share) * static_cast<E>(kBrackets[k].Rate);
+    const E difference = product - static_cast<E>(kBrackets[k].Subtrahend);
+    return static_cast<double>(difference);
   } else {
-    rate = kBracketsIn<E>.Rate[k];
-    subtrahend = kBracketsIn<E>.Subtrahend[k];
+    static_assert(std::is_same_v<E, PortableExtended>);
+    // Zero, or a magnitude from 2^-900 to 2^60 (by the bits: positive
+    // doubles order as their bits do).
+    constexpr std::uint64_t kLeast = std::bit_cast<std::uint64_t>(0x1p-900);
+    constexpr std::uint64_t kMost = std::bit_cast<std::uint64_t>(0x1p60);
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(share) << 1 >> 1;
+    if ((magnitude - kLeast > kMost - kLeast) & (magnitude != 0)) [[unlikely]]
+      return PortableTaxByOperations(share, k);
+    return PortableExtended::ProductMinusToDouble(share, kPortableBrackets.Rate[k],
+                                                  kPortableBrackets.Subtrahend[k]);
   }
-  const E product = static_cast<E>(share) * rate;
-  const E difference = product - subtrahend;
-  return static_cast<double>(difference);
 }
 
 inline double TaxOnShare(double share) { return TaxOnShareIn<Extended>(share); }
