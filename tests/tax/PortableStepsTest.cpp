@@ -135,6 +135,23 @@ TEST(PortableSteps, QuotientIsItsDivision) {
   }
 }
 
+// c × t + u in one go as by the operations and, on x86, as in the x87 unit.
+// Sums beyond the normal range of doubles are outside the domain and pass.
+::testing::AssertionResult ProductPlusAsItsChain(std::int32_t c, double t, double u) {
+  const double chain =
+      static_cast<double>(PortableExtended(c) * PortableExtended(t) + PortableExtended(u));
+  if (!std::isfinite(chain) || (chain != 0 && std::abs(chain) < 0x1p-1022))
+    return ::testing::AssertionSuccess();
+  ::testing::AssertionResult result =
+      SameDouble(PortableExtended::ProductPlusToDouble(c, t, u), chain);
+#if defined(KAVREL_HAS_X87_EXTENDED)
+  const long double x87 = static_cast<long double>(c) * t + static_cast<long double>(u);
+  if (result) result = SameDouble(static_cast<double>(x87), chain);
+#endif
+  if (!result) result << " for " << c << " × " << std::hexfloat << t << " + " << u;
+  return result;
+}
+
 TEST(PortableSteps, ProductPlusIsItsMultiplicationAndAddition) {
   Operands operands(3);
   for (int i = 0; i < kRounds; ++i) {
@@ -166,16 +183,7 @@ TEST(PortableSteps, ProductPlusIsItsMultiplicationAndAddition) {
       default:
         break;
     }
-    const double chain =
-        static_cast<double>(PortableExtended(c) * PortableExtended(t) + PortableExtended(u));
-    if (!std::isfinite(chain) || (chain != 0 && std::abs(chain) < 0x1p-1022)) continue;
-    ASSERT_TRUE(SameDouble(PortableExtended::ProductPlusToDouble(c, t, u), chain))
-        << c << " × " << std::hexfloat << t << " + " << u;
-#if defined(KAVREL_HAS_X87_EXTENDED)
-    const long double x87 = static_cast<long double>(c) * t + static_cast<long double>(u);
-    ASSERT_TRUE(SameDouble(static_cast<double>(x87), chain))
-        << c << " × " << std::hexfloat << t << " + " << u;
-#endif
+    ASSERT_TRUE(ProductPlusAsItsChain(c, t, u));
   }
 }
 
@@ -190,15 +198,7 @@ TEST(PortableSteps, ProductPlusCarryingIntoThePowerOfTwoIsItsAddition) {
           const double sign = c < 0 ? -1 : 1;
           const double t = std::ldexp(sign * (1 - below) / c, exponent);
           const double u = std::ldexp(sign * top, exponent);
-          const double chain =
-              static_cast<double>(PortableExtended(c) * PortableExtended(t) + PortableExtended(u));
-          ASSERT_TRUE(SameDouble(PortableExtended::ProductPlusToDouble(c, t, u), chain))
-              << c << " × " << std::hexfloat << t << " + " << u;
-#if defined(KAVREL_HAS_X87_EXTENDED)
-          const long double x87 = static_cast<long double>(c) * t + static_cast<long double>(u);
-          ASSERT_TRUE(SameDouble(static_cast<double>(x87), chain))
-              << c << " × " << std::hexfloat << t << " + " << u;
-#endif
+          ASSERT_TRUE(ProductPlusAsItsChain(c, t, u));
         }
       }
     }
