@@ -9,6 +9,11 @@
 
 namespace kavrel::test {
 
+// The bytes of two cases the writer's tests save over each other: the old
+// one 12 bytes, the new one 11.
+inline const std::string kOld = "0\n5\n1234567\n";
+inline const std::string kNew = "1\n2\n100000\n";
+
 struct FileState {
   mode_t Type = 0;  // S_IFREG, S_IFIFO...
   mode_t Mode = 0;  // the permission bits, 07777

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/SafeWrite.h"
+#include "tests/files/FileState.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,12 +23,12 @@ namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::ChildUser;
 using test::KillOutcome;
+using test::kOld;
 using test::ReadBytes;
 using test::RunInChild;
 using test::TempFolder;
 using test::WriteBytes;
 
-const std::string kOld = "0\n5\n1234567\n";  // 12 bytes
 const SafeWriteOptions kBlankPad{' '};
 
 // How the file is written: a replace, or in place (a hard link makes the

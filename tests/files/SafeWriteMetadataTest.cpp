@@ -23,16 +23,15 @@ namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::ChildUser;
 using test::FileState;
+using test::kNew;
+using test::kNobody;
+using test::kOld;
 using test::ReadBytes;
 using test::RunInChild;
 using test::SetAttribute;
 using test::StateOf;
 using test::TempFolder;
 using test::WriteBytes;
-
-const std::string kOld = "0\n5\n1234567\n";
-const std::string kNew = "1\n2\n100000\n";
-constexpr uid_t kNobody = 65534;
 
 // A POSIX ACL as the kernel keeps it in its extended attribute: version 2,
 // then entries of tag, permissions and id, sorted by tag.

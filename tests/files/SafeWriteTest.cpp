@@ -27,14 +27,13 @@ namespace kavrel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kNew;
+using test::kOld;
 using test::ReadBytes;
 using test::StateOf;
 using test::StateOfFolder;
 using test::TempFolder;
 using test::WriteBytes;
-
-const std::string kOld = "0\n5\n1234567\n";
-const std::string kNew = "1\n2\n100000\n";
 
 TEST(SafeWrite, CreatesAndReplacesWithExactlyTheBytes) {
   TempFolder folder;

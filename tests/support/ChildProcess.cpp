@@ -26,9 +26,8 @@ constexpr int kChildNotPossible = 77;
 
 bool BecomeNobody() {
   if (geteuid() != 0) return true;
-  const uid_t nobody = 65534;
-  return setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
-         setresuid(nobody, nobody, nobody) == 0 && geteuid() == nobody;
+  return setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+         setresuid(kNobody, kNobody, kNobody) == 0 && geteuid() == kNobody;
 }
 
 ChildOutcome OutcomeOf(int status) {

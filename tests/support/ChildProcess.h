@@ -3,6 +3,8 @@
 // file system.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +15,9 @@ namespace kavrel::test {
 // emulator cannot follow a fork. Every function below then gives NotPossible.
 bool ChildrenCannotRun();
 
+// The user and group id of nobody, whom a ChildUser::Unprivileged child becomes.
+constexpr uid_t kNobody = 65534;
+
 // How a child process runs `body`.
 enum class ChildUser { Same, Unprivileged };
 
@@ -20,7 +25,7 @@ enum class ChildUser { Same, Unprivileged };
 enum class ChildOutcome { True, False, NotPossible };
 
 // Runs `body` in a forked child. With ChildUser::Unprivileged a root process
-// becomes the user nobody (65534) first, so that file modes apply; a process
+// becomes the user nobody (kNobody) first, so that file modes apply; a process
 // that is not root already meets them. nobody reaches only what is open to
 // others: its files belong in a TempFolder open to everyone.
 // `limit_file_size` > 0 caps the size of
