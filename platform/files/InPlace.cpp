@@ -69,8 +69,10 @@ SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
   }
   if (bytes.size() > old_length && !ReserveSpace(file.Get(), static_cast<off_t>(bytes.size())))
     return FailedCall("cannot reserve the space");
+  // All of the old content: a shorter new one is cut to its length before
+  // the sync, which may still fail.
   std::string old_bytes;
-  if (can_restore && !ReadAllAt(file.Get(), std::min(content.size(), old_length), 0, old_bytes))
+  if (can_restore && !ReadAllAt(file.Get(), old_length, 0, old_bytes))
     return FailedCall("cannot read the file");
 
   // The one window: a kill after this write and before the length is set
