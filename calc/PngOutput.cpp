@@ -1,6 +1,7 @@
 #include "calc/PngOutput.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "calc/CalcOptions.h"
 #include "calc/TextEscapes.h"
+#include "platform/files/Descriptor.h"
 #include "platform/files/SafeWrite.h"
 
 extern char** environ;
@@ -46,15 +48,25 @@ std::optional<std::string> ReadAll(int fd) {
   std::string bytes;
   char buffer[1 << 16];
   while (true) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    const ssize_t count = ReadSome(fd, buffer, sizeof buffer);
     if (count == 0) return bytes;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
+    if (count < 0) return std::nullopt;
     if (bytes.size() + static_cast<std::size_t>(count) > kPictureLimit) return std::nullopt;
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
+}
+
+// The picture program: the relative path that the build gives
+// (KAVREL_PICTURE_PROGRAM) from the folder of the running executable, so
+// that it is found in the build tree and in every installed prefix alike.
+// Empty when the running executable cannot be found.
+std::string PictureProgramPath() {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self) return {};
+  std::string path(self, static_cast<std::size_t>(length));
+  path.erase(path.rfind('/') + 1);
+  return path + KAVREL_PICTURE_PROGRAM;
 }
 
 // Runs the picture program for the case and collects the PNG it writes.
@@ -62,30 +74,35 @@ std::optional<std::string> ReadAll(int fd) {
 std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
   const std::string program = PictureProgramPath();
   if (program.empty()) return "cannot find the picture program: /proc/self/exe cannot be read";
+  // A SIGCHLD ignored by whoever started us would reap the child unseen, so
+  // that its status could not be had.
+  ::signal(SIGCHLD, SIG_DFL);
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     return std::string("cannot start the picture program: ") + std::strerror(errno);
+  const Descriptor read_end(pipe_fds[0]);
+  Descriptor write_end(pipe_fds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, write_end.Get(), 1);
   std::string texts[3] = {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText};
   std::string program_copy = program;
   char* argv[] = {program_copy.data(), texts[0].data(), texts[1].data(), texts[2].data(), nullptr};
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  if (spawned != 0) {
-    ::close(pipe_fds[0]);
+  write_end.Reset();  // so that the end of the child's output is seen
+  if (spawned != 0)
     return "cannot start the picture program " + Escaped(program) + ": " + std::strerror(spawned);
-  }
-  std::optional<std::string> bytes = ReadAll(pipe_fds[0]);
-  ::close(pipe_fds[0]);
+  std::optional<std::string> bytes = ReadAll(read_end.Get());
+  // A child whose status cannot be had has not shown that it finished its
+  // picture.
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !bytes || bytes->empty())
+  if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !bytes || bytes->empty())
     return "the picture program " + Escaped(program) + " drew no picture";
   png = std::move(*bytes);
   return {};
@@ -108,15 +125,6 @@ bool PictureToStandardOutput(const CalcRun& run) {
   for (const std::string& path : run.PicturePaths)
     if (path == "-") return true;
   return false;
-}
-
-std::string PictureProgramPath() {
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self) return {};
-  std::string path(self, static_cast<std::size_t>(length));
-  path.erase(path.rfind('/') + 1);
-  return path + KAVREL_PICTURE_PROGRAM;
 }
 
 std::vector<std::string> WritePictures(const TaxCase& tax_case,

@@ -16,12 +16,6 @@ namespace kavrel {
 // carries the picture alone.
 bool PictureToStandardOutput(const CalcRun& run);
 
-// The picture program: the relative path that the build gives
-// (KAVREL_PICTURE_PROGRAM) from the folder of the running executable, so
-// that it is found in the build tree and in every installed prefix alike.
-// Empty when the running executable cannot be found.
-std::string PictureProgramPath();
-
 // Has the picture of the case (whose texts are valid) drawn once and writes
 // it to each of `paths` in turn: "-" to standard output, any other path
 // through SafeWrite (only a regular file is replaced, a failed write leaves

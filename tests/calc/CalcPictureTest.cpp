@@ -116,6 +116,36 @@ TEST(CalcPicture, ThePictureProgramIsFoundBesideTheCalculator) {
   EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
+// A picture program that writes part of a picture and fails: nothing is
+// saved and the run fails, also when the calculator was started with
+// SIGCHLD ignored (which a program passes on to what it starts, and which
+// would hide how the child ended); with the real picture program that start
+// still gives the picture.
+TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
+  namespace fs = std::filesystem;
+  const TempFolder prefix;
+  fs::create_directories(prefix.Path() / "bin");
+  fs::create_directories(prefix.Path() / "libexec" / "kavrel");
+  const fs::path calc = prefix.Path() / "bin" / "kavrel-calc";
+  fs::copy_file(KAVREL_CALC_PATH, calc);
+  const fs::path failing = prefix.Path() / "libexec" / "kavrel" / "kavrel-picture";
+  test::WriteBytes(failing, "#!/bin/sh\nprintf '\\211PNG partial'\nexit 1\n");
+  fs::permissions(failing, fs::perms::owner_all);
+  const std::string picture = prefix.File("case.png");
+  for (const bool ignored : {false, true}) {
+    std::vector<std::string> arguments = {calc, "--png", picture, "1", "2", "100000"};
+    if (ignored) arguments.insert(arguments.begin(), "--ignore-signal=CHLD");
+    const ProgramResult result = RunProgram("/usr/bin/env", arguments);
+    EXPECT_EQ(result.Status, 2) << ignored;
+    EXPECT_NE(result.Err.find("drew no picture"), std::string::npos) << result.Err;
+    EXPECT_FALSE(fs::exists(picture)) << ignored;
+  }
+  const ProgramResult real = RunProgram("/usr/bin/env", {"--ignore-signal=CHLD", KAVREL_CALC_PATH,
+                                                         "--png", picture, "1", "2", "100000"});
+  EXPECT_EQ(real.Status, 0) << real.Err;
+  EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
+}
+
 // A full file system: the old picture stays whole and nothing is left
 // beside it.
 TEST(CalcPicture, FullDiskLeavesTheOldPicture) {
