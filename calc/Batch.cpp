@@ -1,13 +1,11 @@
 #include "calc/Batch.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "calc/CaseTexts.h"
 #include "case/CaseValidation.h"
+#include "platform/files/Descriptor.h"
 #include "tax/Atol.h"
 #include "tax/CaseComputation.h"
 
@@ -65,9 +63,11 @@ class BatchAnswers {
     if (!skipping_ && !carried_.empty()) Answer(carried_);
   }
 
-  // Answers the line that holds a NUL byte; nothing after it is read.
+  // Answers the line that holds a NUL byte, unless it was answered as too
+  // long already; nothing after it is read.
   void NotText() {
     all_computed_ = false;
+    if (skipping_) return;
     AppendError(format_, nullptr,
                 "the input holds a NUL byte, so it is not text; "
                 "nothing after it is read",
@@ -176,10 +176,9 @@ bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& ou
   return true;
 }
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat format) {
+int RunBatch(int in, std::FILE* out, std::FILE* errors, OutputFormat format) {
   std::vector<char> buffer(kChunk);
   BatchAnswers answers(format, out);
-  const int in_fd = fileno(in);
   bool text = true;
   bool read_failed = false;
   while (text) {
@@ -187,8 +186,7 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, OutputFormat form
     // that a program that writes a line and waits gets its answer.
     answers.Flush();
     if (!answers.Written()) break;
-    const ssize_t read = ::read(in_fd, buffer.data(), buffer.size());
-    if (read < 0 && errno == EINTR) continue;
+    const ssize_t read = ReadSome(in, buffer.data(), buffer.size());
     if (read <= 0) {
       read_failed = read < 0;
       break;

@@ -1,5 +1,7 @@
 // kavrel-calc: the computation of the result command for terminals and
 // scripts.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -85,7 +87,7 @@ int Main(int argc, char** argv) {
     if (!run.Texts.empty()) return UsageError("--batch reads its cases from standard input only");
     if (!run.PicturePaths.empty())
       return UsageError("the options for a single case do not combine with --batch");
-    return RunBatch(stdin, stdout, stderr, run.Format);
+    return RunBatch(STDIN_FILENO, stdout, stderr, run.Format);
   }
   if (run.Texts.size() != 3)
     return UsageError("expected three texts, SPOUSE CHILDREN PROPERTY; got " +

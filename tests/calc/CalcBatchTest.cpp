@@ -107,6 +107,11 @@ TEST(CalcBatch, NulByteEndsTheInput) {
   EXPECT_EQ(result.Out,
             "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n"
             "error: the input holds a NUL byte, so it is not text; nothing after it is read\n");
+  // A line too long before its NUL byte has its one error, that it is too long.
+  const ProgramResult too_long =
+      Batch(std::string(5000, '1') + std::string("\0\n1 2 100000\n", 14));
+  EXPECT_EQ(too_long.Status, 2);
+  EXPECT_EQ(too_long.Out, "error: the line is longer than 4096 bytes\n");
 }
 
 // Under an address-space limit far below the input's size the batch ends
