@@ -51,18 +51,12 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
-bool ListOfPath(const std::string& path, std::vector<std::string>& names) {
+// The attribute names that `list_call` (llistxattr or flistxattr on one
+// file, given a buffer and its size) gives into `names`. False on an error.
+template <class ListCall>
+bool NamesBy(ListCall list_call, std::vector<std::string>& names) {
   std::string list;
-  if (!FetchBuffer([&](char* b, std::size_t s) { return ::llistxattr(path.c_str(), b, s); }, list))
-    return false;
-  names = SplitNames(list);
-  return true;
-}
-
-bool ListOfFile(int fd, std::vector<std::string>& names) {
-  std::string list;
-  if (!FetchBuffer([&](char* b, std::size_t s) { return ::flistxattr(fd, b, s); }, list))
-    return false;
+  if (!FetchBuffer(list_call, list)) return false;
   names = SplitNames(list);
   return true;
 }
@@ -80,7 +74,10 @@ bool ValueOnFile(int fd, const std::string& name, std::string& value, bool& pres
 bool CopyAttributes(const std::string& old_path, int temp) {
   std::vector<std::string> wanted;
   std::vector<std::string> inherited;
-  if (!ListOfPath(old_path, wanted) || !ListOfFile(temp, inherited)) return false;
+  if (!NamesBy([&](char* b, std::size_t s) { return ::llistxattr(old_path.c_str(), b, s); },
+               wanted) ||
+      !NamesBy([&](char* b, std::size_t s) { return ::flistxattr(temp, b, s); }, inherited))
+    return false;
   for (const std::string& name : inherited) {
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
         ::fremovexattr(temp, name.c_str()) != 0 && errno != ENODATA)

@@ -127,10 +127,6 @@ SafeWriteResult Replace(const Target& target, const struct stat* old, std::strin
 
 }  // namespace
 
-SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes) {
-  return SafeWrite(path, bytes, SafeWriteOptions{});
-}
-
 SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
                           const SafeWriteOptions& options) {
   if (path.empty() || path.find('\0') != std::string::npos)

@@ -52,9 +52,10 @@ struct SafeWriteOptions {
 // Writes `bytes` as the whole content of the file at `path` (bytes, no NUL),
 // creating it (mode 0666 less the umask, or the folder's default ACL) or
 // replacing it as above. On failure any existing file is as it was and no
-// temporary file is left.
-SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes);
+// temporary file is left, but for one failure: the folder's sync after the
+// new file took the name, when the new content is in place and may not
+// survive a power cut.
 SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
-                          const SafeWriteOptions& options);
+                          const SafeWriteOptions& options = {});
 
 }  // namespace kavrel
