@@ -39,13 +39,20 @@ void RetainedSurface::Repaint(const std::function<void(DeviceContext&)>& painter
   update();
 }
 
-void RetainedSurface::ClearImage() {
+QSize RetainedSurface::ImageSizeForWidget() const {
   const qreal ratio = devicePixelRatioF();
-  const QSize size(static_cast<int>(std::ceil(width() * ratio)),
-                   static_cast<int>(std::ceil(height() * ratio)));
-  if (image_.size() != size || image_.devicePixelRatio() != ratio) {
-    image_ = QImage(size, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio);
+  return QSize(static_cast<int>(std::ceil(width() * ratio)),
+               static_cast<int>(std::ceil(height() * ratio)));
+}
+
+bool RetainedSurface::ImageFitsWidget() const {
+  return image_.size() == ImageSizeForWidget() && image_.devicePixelRatio() == devicePixelRatioF();
+}
+
+void RetainedSurface::ClearImage() {
+  if (!ImageFitsWidget()) {
+    image_ = QImage(ImageSizeForWidget(), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(devicePixelRatioF());
   }
   image_.fill(palette().color(QPalette::Base));
 }
@@ -58,6 +65,9 @@ void RetainedSurface::paintEvent(QPaintEvent* event) {
 
 void RetainedSurface::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The resize that the first show delivers, to the size the image has
+  // already, keeps it: the show itself asks for the repaint.
+  if (ImageFitsWidget()) return;
   ClearImage();
   update();
   emit RepaintRequested();

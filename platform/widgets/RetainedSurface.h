@@ -50,6 +50,10 @@ class RetainedSurface : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The image's size in pixels for the widget's size and device pixel ratio.
+  QSize ImageSizeForWidget() const;
+  // Whether the image has that size and ratio.
+  bool ImageFitsWidget() const;
   // Makes the image match the widget's size and device pixel ratio, and
   // clears it to the window colour.
   void ClearImage();

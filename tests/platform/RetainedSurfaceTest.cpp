@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include <functional>
@@ -65,6 +66,12 @@ TEST(RetainedSurface, AResizeClearsTheImageToTheNewSizeAndAsksForARepaint) {
   std::unique_ptr<DeviceContext> dc = surface.GetDC();
   FillRed(*dc, Rect{0, 0, 60, 40});
   surface.ReleaseDC(std::move(dc));
+
+  // A resize to the size it has (as the first show delivers) keeps the image.
+  QResizeEvent same(surface.size(), surface.size());
+  QCoreApplication::sendEvent(&surface, &same);
+  EXPECT_EQ(requests, 0);
+  EXPECT_EQ(ExtentOtherThan(surface.Image(), kWhite).Count, 60 * 40);
 
   surface.resize(90, 70);
   EXPECT_EQ(requests, 1);
