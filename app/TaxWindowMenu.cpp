@@ -131,9 +131,7 @@ void TTaxWindow::ShowDrawingAreaMenu(const QPoint& global_pos) {
 }
 
 void TTaxWindow::UpdateOutputActions() {
-  for (const int command : {CM_COPYTABLE, CM_SAVEPICTURE}) {
-    if (QAction* action = ActionFor(command)) action->setEnabled(NoResult == 0);
-  }
+  for (QAction* action : drawing_area_menu_->actions()) action->setEnabled(NoResult == 0);
 }
 
 QAction* TTaxWindow::ActionFor(int command) const {
