@@ -1,6 +1,7 @@
 #include "case/TaxCase.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kavrel {
 
@@ -17,6 +18,11 @@ char* TaxCaseField(TaxCase& tax_case, int index) {
 
 const char* TaxCaseField(const TaxCase& tax_case, int index) {
   return TaxCaseField(const_cast<TaxCase&>(tax_case), index);
+}
+
+std::string_view TaxCaseFieldText(const TaxCase& tax_case, int index) {
+  const char* field = TaxCaseField(tax_case, index);
+  return std::string_view(field, strnlen(field, kTaxCaseFieldSize[index]));
 }
 
 void SetTaxCaseField(TaxCase& tax_case, int index, std::string_view text) {

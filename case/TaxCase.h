@@ -25,6 +25,10 @@ constexpr std::size_t kTaxCaseFieldSize[kTaxCaseFields] = {2, 3, 8};
 char* TaxCaseField(TaxCase& tax_case, int index);
 const char* TaxCaseField(const TaxCase& tax_case, int index);
 
+// The text of the field `index`: its bytes up to its first NUL, never past
+// the field (a case file's field may lack its NUL).
+std::string_view TaxCaseFieldText(const TaxCase& tax_case, int index);
+
 // Stores `text` as the field `index` (0 to 2): its bytes up to its first
 // NUL, cut after kTaxCaseFieldSize[index] - 1 bytes (the capacity: 1, 2 or
 // 7), then NUL bytes to the end of the field. The cut is by bytes and may

@@ -1,6 +1,5 @@
 #include "case/ui/InputDialog.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,8 +26,7 @@ TInputDialog::TInputDialog(QWidget* parent, const DialogTemplate& dialog_templat
   Build();
   for (int index = 0; index < kTaxCaseFields; ++index) {
     if (TEdit* field = Field(index); field != nullptr) {
-      const char* text = TaxCaseField(*TransferBuffer, index);
-      field->SetCp932Text(std::string_view(text, strnlen(text, kTaxCaseFieldSize[index])));
+      field->SetCp932Text(TaxCaseFieldText(*TransferBuffer, index));
     }
   }
 }

@@ -3,16 +3,6 @@
 #include <cstring>
 
 namespace kavrel::test {
-namespace {
-
-// The text of a field, which may lack its NUL.
-template <std::size_t N>
-std::string_view TextOf(const char (&field)[N]) {
-  return std::string_view(field, strnlen(field, N));
-}
-
-}  // namespace
-
 TaxCase MakeCase(std::string_view spouse, std::string_view children, std::string_view property) {
   TaxCase tax_case{};
   const std::string_view texts[kTaxCaseFields] = {spouse, children, property};
@@ -25,8 +15,8 @@ bool SameBlock(const TaxCase& a, const TaxCase& b) { return std::memcmp(&a, &b, 
 
 testing::AssertionResult HasTexts(const TaxCase& tax_case, std::string_view spouse,
                                   std::string_view children, std::string_view property) {
-  const std::string_view actual[] = {TextOf(tax_case.SpouseText), TextOf(tax_case.ChildrenText),
-                                     TextOf(tax_case.PropertyText)};
+  const std::string_view actual[] = {TaxCaseFieldText(tax_case, 0), TaxCaseFieldText(tax_case, 1),
+                                     TaxCaseFieldText(tax_case, 2)};
   if (actual[0] == spouse && actual[1] == children && actual[2] == property)
     return testing::AssertionSuccess();
   return testing::AssertionFailure()
