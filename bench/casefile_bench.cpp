@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,12 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the benchmark's own, removed at the end.
+// A folder of the benchmark's own, removed at the end; the benchmark ends
+// when it cannot be made (never writing beside it instead).
 class Folder {
  public:
   Folder() {
     std::string pattern = (fs::temp_directory_path() / "kavrel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("casefile_bench: cannot make its folder");
+      std::exit(1);
+    }
+    path_ = pattern;
   }
   ~Folder() {
     std::error_code ignored;
