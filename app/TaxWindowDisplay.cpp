@@ -5,6 +5,7 @@
 
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
+#include "display/ResultTableText.h"
 #include "display/TextSamples.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"

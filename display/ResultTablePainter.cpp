@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <QStringList>
-
 #include "display/ResultLayout.h"
-#include "display/ResultTableText.h"
 
 namespace kavrel {
 namespace {
@@ -40,13 +37,6 @@ void PaintResultTable(DeviceContext& dc, const ResultSlots& results) {
   dc.SetTextColor(L::Yellow);
   PaintRow(dc, results, L::kRows - 1);
   dc.SetTextColor(L::Black);
-}
-
-QString ResultTableAccessibleText(const ResultSlots& results) {
-  QStringList lines;
-  for (const ResultRowText& row : ResultTableRows(results))
-    lines << row.Label + ' ' + row.Value + ' ' + row.Unit;
-  return lines.join('\n');
 }
 
 }  // namespace kavrel

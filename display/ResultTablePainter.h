@@ -2,8 +2,6 @@
 // blue panel, the last row in yellow.
 #pragma once
 
-#include <QString>
-
 #include "platform/paint/DeviceContext.h"
 #include "tax/ResultSlots.h"
 
@@ -19,9 +17,5 @@ void PaintResultTable(DeviceContext& dc, const ResultSlots& results);
 // The count of bytes a row's value is drawn with: its slot's length, never
 // beyond the slot.
 int ValueByteCount(const ResultSlots& results, int row);
-
-// The table as text for assistive technology: ten lines "label value unit",
-// in row order.
-QString ResultTableAccessibleText(const ResultSlots& results);
 
 }  // namespace kavrel

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <QStringList>
+
 #include "display/ResultLayout.h"
 #include "display/ResultTablePainter.h"
 #include "platform/paint/QtText.h"
@@ -36,6 +38,13 @@ QString ResultTablePlainText(const ResultSlots& results) {
   for (const ResultRowText& row : ResultTableRows(results))
     text += row.Label + '\t' + row.Value + '\t' + row.Unit + '\n';
   return text;
+}
+
+QString ResultTableAccessibleText(const ResultSlots& results) {
+  QStringList lines;
+  for (const ResultRowText& row : ResultTableRows(results))
+    lines << row.Label + ' ' + row.Value + ' ' + row.Unit;
+  return lines.join('\n');
 }
 
 QString ResultTableHtml(const ResultSlots& results) {

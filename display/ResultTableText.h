@@ -22,6 +22,10 @@ std::array<ResultRowText, ResultSlots::kCount> ResultTableRows(const ResultSlots
 // One row a line, "label TAB value TAB unit", each line ended by a line feed.
 QString ResultTablePlainText(const ResultSlots& results);
 
+// The table as text for assistive technology: ten lines "label value unit",
+// in row order.
+QString ResultTableAccessibleText(const ResultSlots& results);
+
 // A UTF-8 HTML document holding the rows as a table of three columns, the
 // values right-aligned, for word processors and spreadsheets.
 QString ResultTableHtml(const ResultSlots& results);

@@ -10,6 +10,7 @@
 #include "app/resources/Commands.h"
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
+#include "display/ResultTableText.h"
 #include "platform/paint/CellFont.h"
 #include "platform/paint/GlyphCells.h"
 #include "platform/widgets/RetainedSurface.h"
