@@ -1,6 +1,6 @@
 // Makes the desktop icons from the program's 32 x 32 icon, at build time:
-//   kavrel-icons SOURCE.png OUTPUT_FOLDER
-// writes OUTPUT_FOLDER/SIZE/kavrel.png for each size of kIconSizes, each
+//   kavrel-icons SOURCE.png OUTPUT_FOLDER SIZE...
+// writes OUTPUT_FOLDER/SIZE/kavrel.png for each SIZE (1 to 1024), each
 // drawn from the source's pixels by nearest neighbour (no blur, no colour
 // that the source lacks; below 32 pixels some one-pixel lines drop out), and
 // OUTPUT_FOLDER/kavrel.svg, the scalable icon: one rectangle for each run of opaque pixels of one
@@ -15,8 +15,6 @@
 #include <QTextStream>
 
 namespace {
-
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 int Fail(const QString& message) {
   std::fprintf(stderr, "kavrel-icons: %s\n", qPrintable(message));
@@ -69,13 +67,16 @@ QString Svg(const QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail(QStringLiteral("usage: kavrel-icons SOURCE.png OUTPUT_FOLDER"));
+  if (argc < 4) return Fail(QStringLiteral("usage: kavrel-icons SOURCE.png OUTPUT_FOLDER SIZE..."));
   const QString source = QFile::decodeName(argv[1]);
   const QDir output(QFile::decodeName(argv[2]));
   const QImage icon = QImage(source).convertToFormat(QImage::Format_ARGB32);
   if (icon.isNull()) return Fail(QStringLiteral("cannot read ") + source);
 
-  for (const int size : kIconSizes) {
+  for (int arg = 3; arg < argc; ++arg) {
+    bool ok = false;
+    const int size = QString::fromLatin1(argv[arg]).toInt(&ok);
+    if (!ok || size < 1 || size > 1024) return Fail(QStringLiteral("not a size: ") + argv[arg]);
     const QString folder = QString::number(size);
     if (!output.mkpath(folder))
       return Fail(QStringLiteral("cannot make ") + output.filePath(folder));
