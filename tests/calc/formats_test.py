@@ -45,6 +45,14 @@ BATCH = [
     (b"1 \xff 5",
      row(["1", "\ufffd", "5"],
          error="the children text is not UTF-8 or has a character that code page 932 lacks")),
+    # Ill-formed sequences each give U+FFFD for every maximal part that
+    # cannot be completed, as Python's decoder does: an overlong form, a
+    # surrogate, a code point past U+10FFFF, a sequence cut off at the end.
+    *[(b"1 " + bad + b" 5",
+       row(["1", bad.decode("utf-8", "replace"), "5"],
+           error="the children text is not UTF-8 or has a character that code page 932 lacks"))
+      for bad in (b"\xc0\x80", b"\xe0\x80\x80", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
+                  b"\xe3\x81", b"\xf0\x9f\x98")],
     # Control bytes, quotes, commas and backslashes survive every format; the
     # message quotes its text escaped.
     (b'1 \x01\x1b 5', row(["1", "\x01\x1b", "5"], ["5", "57500"] + ["0"] * 8)),
