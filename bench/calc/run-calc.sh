@@ -7,9 +7,9 @@
 # Times come from hyperfine in ROUNDS short rounds over both programs, so
 # that the two are measured close together however the machine's load
 # drifts; printed are the medians and the ratio new / today as the median of
-# the rounds' ratios, with the middle half of them (the quartiles) and their
-# lowest and highest. Peak memory is /usr/bin/time's maximum resident
-# set size, the median of as many runs.
+# the rounds' ratios, with their spread: the lowest, the middle half (the
+# quartiles by the nearest rank) and the highest. Peak memory is
+# /usr/bin/time's maximum resident set size, the median of as many runs.
 #
 # Everything runs on one processor (KAVREL_BENCH_CPU, by default the last),
 # which keeps the two programs' times comparable on a shared machine.
@@ -46,9 +46,9 @@ else
   identical="DIFFERENT"
 fi
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+source "$source_dir/bench/stats.sh"
 
-# times RUNS WARMUP [INPUT]: one line "new_ms today_ms ratio q1 q3 low high".
+# times RUNS WARMUP [INPUT]: one line "new_ms today_ms ratio min [q1-q3] max".
 # Without an input, standard input is empty and no shell stands between
 # (hyperfine -N).
 times() {
@@ -71,8 +71,8 @@ PY
   done
   printf '%s %s %s ' "$(cut -d' ' -f1 "$work/rounds" | median)" \
     "$(cut -d' ' -f2 "$work/rounds" | median)" "$(cut -d' ' -f3 "$work/rounds" | median)"
-  cut -d' ' -f3 "$work/rounds" | sort -n | awk '{ v[NR] = $1 }
-    END { q = int((NR + 3) / 4); print v[q], v[NR + 1 - q], v[1], v[NR] }'
+  cut -d' ' -f3 "$work/rounds" | spread
+  echo
 }
 
 # peak PROGRAM INPUT: the median peak resident set size in KiB.
@@ -83,18 +83,15 @@ peak() {
   done | median
 }
 
-read -r empty_new empty_today empty_ratio empty_q1 empty_q3 empty_low empty_high < <(times 50 3)
-read -r full_new full_today full_ratio full_q1 full_q3 full_low full_high \
-  < <(times 2 1 "$work/cases.txt")
+read -r empty_new empty_today empty_ratio empty_spread < <(times 50 3)
+read -r full_new full_today full_ratio full_spread < <(times 2 1 "$work/cases.txt")
 empty_peak_new=$(peak "$calc" /dev/null) empty_peak_today=$(peak "$today" /dev/null)
 full_peak_new=$(peak "$calc" "$work/cases.txt") full_peak_today=$(peak "$today" "$work/cases.txt")
 
-printf '%-30s %12s %12s %8s %13s %11s\n' "" "new" "today" "ratio" "middle half" "all"
-printf '%-30s %9.2f ms %9.2f ms %8.2f %8.2f-%.2f %6.2f-%.2f\n' \
-  "empty --batch, time" "$empty_new" "$empty_today" "$empty_ratio" "$empty_q1" "$empty_q3" \
-  "$empty_low" "$empty_high" \
-  "1,000,000 lines, time" "$full_new" "$full_today" "$full_ratio" "$full_q1" "$full_q3" \
-  "$full_low" "$full_high"
+printf '%-30s %12s %12s %8s  %s\n' "" "new" "today" "ratio" "rounds: min [middle half] max"
+printf '%-30s %9.2f ms %9.2f ms %8.2f  %s\n' \
+  "empty --batch, time" "$empty_new" "$empty_today" "$empty_ratio" "$empty_spread" \
+  "1,000,000 lines, time" "$full_new" "$full_today" "$full_ratio" "$full_spread"
 awk -v a="$empty_peak_new" -v b="$empty_peak_today" -v c="$full_peak_new" -v d="$full_peak_today" \
   'BEGIN { printf "%-30s %8d KiB %8d KiB %8.2f\n%-30s %8d KiB %8d KiB %8.2f\n",
            "empty --batch, peak memory", a, b, a / b, "1,000,000 lines, peak memory", c, d, c / d }'
