@@ -78,24 +78,30 @@ bool ProbeSession::Next(XEvent& event, double timeout_ms) {
   return true;
 }
 
-void ProbeSession::Idle(double ms) {
-  XEvent event;
-  const double end = NowMs() + ms;
-  for (double left = ms; left > 0; left = end - NowMs()) Next(event, left);
-}
-
-double ProbeSession::WaitFirstFrame(double timeout_ms) {
+bool ProbeSession::WaitFor(double timeout_ms, const std::function<bool(const XEvent&)>& wanted) {
   XEvent event;
   const double end = NowMs() + timeout_ms;
   for (double left = timeout_ms; left > 0 && Next(event, left); left = end - NowMs()) {
-    if (!IsDamage(event)) continue;
-    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-    if (mapped_.count(damage.drawable) != 0) {
-      main_ = damage.drawable;
-      return NowMs() - start_;
-    }
+    if (wanted(event)) return true;
   }
-  return -1;
+  return false;
+}
+
+void ProbeSession::Idle(double ms) {
+  WaitFor(ms, [](const XEvent&) { return false; });
+}
+
+double ProbeSession::WaitFirstFrame(double timeout_ms) {
+  double frame = -1;
+  WaitFor(timeout_ms, [&](const XEvent& event) {
+    if (!IsDamage(event)) return false;
+    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+    if (mapped_.count(damage.drawable) == 0) return false;
+    main_ = damage.drawable;
+    frame = NowMs() - start_;
+    return true;
+  });
+  return frame;
 }
 
 void ProbeSession::ClearDamage(Window window) {

@@ -9,6 +9,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -44,6 +45,10 @@ class ProbeSession {
   // session has taken note of it: new top-level windows get a damage
   // watch, and the mapped ones are tracked.
   bool Next(XEvent& event, double timeout_ms);
+  // Takes events (through Next) until `wanted` accepts one; false when none
+  // did within `timeout_ms`. `wanted` is called once for each event, right
+  // after Next returns it.
+  bool WaitFor(double timeout_ms, const std::function<bool(const XEvent&)>& wanted);
   // Takes events for `ms` and drops them.
   void Idle(double ms);
 

@@ -64,24 +64,22 @@ void Focus(ProbeSession& session, Window window) {
 // The next top-level window mapped, a popup (override-redirect) or not; 0
 // on a timeout.
 Window WaitMapped(ProbeSession& session, bool popup) {
-  XEvent event;
   const Window root = DefaultRootWindow(session.X());
-  const double end = NowMs() + kTimeoutMs;
-  for (double left = kTimeoutMs; left > 0 && session.Next(event, left); left = end - NowMs()) {
-    if (event.type == MapNotify && event.xmap.event == root &&
-        (event.xmap.override_redirect != 0) == popup)
-      return event.xmap.window;
-  }
-  return 0;
+  Window mapped = 0;
+  session.WaitFor(kTimeoutMs, [&](const XEvent& event) {
+    if (event.type != MapNotify || event.xmap.event != root ||
+        (event.xmap.override_redirect != 0) != popup)
+      return false;
+    mapped = event.xmap.window;
+    return true;
+  });
+  return mapped;
 }
 
 bool WaitUnmapped(ProbeSession& session, Window window) {
-  XEvent event;
-  const double end = NowMs() + kTimeoutMs;
-  for (double left = kTimeoutMs; left > 0 && session.Next(event, left); left = end - NowMs()) {
-    if (event.type == UnmapNotify && event.xunmap.window == window) return true;
-  }
-  return false;
+  return session.WaitFor(kTimeoutMs, [&](const XEvent& event) {
+    return event.type == UnmapNotify && event.xunmap.window == window;
+  });
 }
 
 bool ShowsPanel(Display* display, Window window) {
@@ -132,20 +130,17 @@ double TimeResult(ProbeSession& session) {
   session.ClearDamage(main);
   const double start = NowMs();
   Key(session.X(), XK_w, true);
-  XEvent event;
   double shown = -1;
-  const double end = start + kTimeoutMs;
-  for (double left = kTimeoutMs; left > 0 && session.Next(event, left); left = end - NowMs()) {
+  session.WaitFor(kTimeoutMs, [&](const XEvent& event) {
     if (!session.IsDamage(event) ||
         reinterpret_cast<const XDamageNotifyEvent&>(event).drawable != main)
-      continue;
+      return false;
     const double at = NowMs();
     session.ClearDamage(main);
-    if (ShowsPanel(session.X(), main)) {
-      shown = at - start;
-      break;
-    }
-  }
+    if (!ShowsPanel(session.X(), main)) return false;
+    shown = at - start;
+    return true;
+  });
   Key(session.X(), XK_w, false);
   return shown;
 }
