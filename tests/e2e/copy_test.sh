@@ -17,17 +17,6 @@ clipboard_offers_png() {
   clipboard TARGETS | grep -qx 'image/png'
 }
 
-# The drawing area of the screenshot FILE as a picture OUT.
-crop_area() {
-  convert "$1" -crop "610x326+$AREA_X+$AREA_Y" +repage "$2" ||
-    fail "cannot crop the drawing area from $1"
-}
-
-# The count of pixels in which the pictures A and B differ.
-differing_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1
-}
-
 # Opens the drawing area's menu with KEY and closes it with Escape.
 menu_by_key() {
   keys "$main" "$1"

@@ -36,7 +36,7 @@ title_drawn() {
     -crop "$((WIN_W - 120))x${FRAME_TOP}+$((WIN_X + 60))+$((WIN_Y - FRAME_TOP))" +repage "$out" ||
     return 1
   [ -f "$E2E_TMP/title-previous.png" ] &&
-    [ "$(compare -metric AE "$E2E_TMP/title-previous.png" "$out" null: 2>&1)" = 0 ]
+    [ "$(differing_pixels "$E2E_TMP/title-previous.png" "$out")" = 0 ]
 }
 
 title_strip() {
@@ -82,7 +82,7 @@ keys "$open" Return
 wait_window_gone "ﾌｧｲﾙ:ｵｰﾌﾟﾝ"
 wait_window "相続税額: Case1.tax" >/dev/null
 title_strip "$E2E_TMP/titled-title.png"
-differing=$(compare -metric AE "$E2E_TMP/untitled-title.png" "$E2E_TMP/titled-title.png" null: 2>&1)
+differing=$(differing_pixels "$E2E_TMP/untitled-title.png" "$E2E_TMP/titled-title.png")
 check "the title bar shows the new caption ($differing pixels differ)" "$differing" -gt 50
 
 # The result from the menu: the table alone.

@@ -44,6 +44,10 @@
 #   red_bar_height FILE       the height of the graph's red bar in FILE
 #   table_difference A B      the number of pixels in which the result tables
 #                             of two screenshots differ
+#   crop_area FILE OUT        the 610 x 326 drawing area of the screenshot
+#                             FILE as the picture OUT
+#   differing_pixels A B      the number of pixels in which the pictures A
+#                             and B differ
 #   BLUE WHITE YELLOW GREEN RED  the colours of table and graph ("R,G,B")
 #   visible_windows           prints the number of kavrel's visible windows
 #                             (a menu's popup counts as one)
@@ -234,23 +238,22 @@ enter_case() {
 }
 
 wait_case_drawn() {
-  local wid=$1 menu_height
+  local wid=$1
   "$(dirname "$KAVREL")/kavrel-calc" --png "$E2E_TMP/expected.png" "$2" "$3" "$4" >/dev/null ||
     fail "kavrel-calc --png $2 $3 $4"
-  window_geometry "$wid"
-  menu_height=$((WIN_H - 326))
+  locate_area "$wid"
   keys "$wid" alt+d w
   keys "$wid" alt+g t
-  poll_until 10 1 area_is "$E2E_TMP/expected.png" "610x326+$WIN_X+$((WIN_Y + menu_height))" ||
-    fail "the drawing area is not the case $2 $3 $4 ($(compare -metric AE "$E2E_TMP/area.png" \
-      "$E2E_TMP/expected.png" null: 2>&1) pixels differ; $E2E_TMP/area.png)"
+  poll_until 10 1 area_is "$E2E_TMP/expected.png" ||
+    fail "the drawing area is not the case $2 $3 $4 ($(differing_pixels "$E2E_TMP/area.png" \
+      "$E2E_TMP/expected.png") pixels differ; $E2E_TMP/area.png)"
 }
 
-# Whether the screen's area GEOMETRY is the picture FILE, pixel for pixel.
+# Whether the drawing area on the screen is the picture FILE, pixel for pixel.
 area_is() {
   screenshot "$E2E_TMP/screen.png"
-  convert "$E2E_TMP/screen.png" -crop "$2" +repage "$E2E_TMP/area.png" &&
-    [ "$(compare -metric AE "$E2E_TMP/area.png" "$1" null: 2>&1)" = 0 ]
+  crop_area "$E2E_TMP/screen.png" "$E2E_TMP/area.png"
+  [ "$(differing_pixels "$E2E_TMP/area.png" "$1")" = 0 ]
 }
 
 window_name() {
@@ -300,7 +303,16 @@ crop_table() {
 table_difference() {
   crop_table "$1" "$1.table.png"
   crop_table "$2" "$2.table.png"
-  compare -metric AE "$1.table.png" "$2.table.png" null: 2>&1
+  differing_pixels "$1.table.png" "$2.table.png"
+}
+
+crop_area() {
+  convert "$1" -crop "610x326+$AREA_X+$AREA_Y" +repage "$2" ||
+    fail "cannot crop the drawing area from $1"
+}
+
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1
 }
 
 # The red bar stands on the axis at y 240 within x 465 to 544.

@@ -7,14 +7,13 @@ start_x
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
 
-window_geometry "$main"
+locate_area "$main"
 check "window at the top-left" "$WIN_X,$WIN_Y" = "0,0"
 check "window 610 wide" "$WIN_W" -eq 610
-menu_height=$((WIN_H - 326))
-check "a menu bar above the 326-pixel drawing area" "$menu_height" -gt 10
+check "a menu bar above the 326-pixel drawing area" "$MENU_H" -gt 10
 
 # The first frame may still be on its way when the window is mapped.
-wait_pixel "$E2E_TMP/start.png" 2 $((menu_height + 2)) "255,255,255"
+wait_pixel "$E2E_TMP/start.png" 2 $((MENU_H + 2)) "255,255,255"
 check "drawing area white at its bottom-right" "$(pixel "$E2E_TMP/start.png" 607 $((WIN_H - 3)))" = "255,255,255"
 
 # Each popup opens with Alt and its mnemonic, and closes with Esc.
