@@ -37,7 +37,10 @@ check "the caption after the refused drop" "$(window_name "$main")" = "相続税
 
 # Unsaved input, then one file: opened without a question.
 enter_case "$main" 1 2 100000
-check "one file is taken" "$(drop "$main" "$dropped")" = accepted
+# The echo box's window goes a moment before its modal loop ends, and a drop
+# in that moment is refused as one during a dialog: it is tried again.
+taken() { [ "$(drop "$main" "$dropped")" = accepted ]; }
+poll_until 10 1 taken || fail "one file is not taken: every drop for 10 s was refused"
 wait_window "相続税額: ケース 2.tax" >/dev/null
 wait_case_drawn "$main" 0 3 5000
 # Opened, not changed: Exit asks nothing.
