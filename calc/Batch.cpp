@@ -200,7 +200,9 @@ int RunBatch(int in, std::FILE* out, std::FILE* errors, OutputFormat format) {
     answers.Take(chunk);
     if (!text) answers.NotText();
   }
-  if (text) answers.End();
+  // A line cut off by a failed read is no case: only a real end of the
+  // input makes a last line without its line feed whole.
+  if (text && !read_failed) answers.End();
   answers.Flush();
   if (read_failed) {
     std::fputs("kavrel-calc: cannot read the cases from standard input\n", errors);

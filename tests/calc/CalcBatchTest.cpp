@@ -1,5 +1,7 @@
 // kavrel-calc --batch: one answer line for each input line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <sstream>
@@ -13,6 +15,7 @@ namespace {
 
 using test::ProgramResult;
 using test::RunProgram;
+using test::RunProgramOn;
 
 ProgramResult Batch(const std::string& input) {
   return RunProgram(KAVREL_CALC_PATH, {"--batch"}, input);
@@ -112,6 +115,24 @@ TEST(CalcBatch, NulByteEndsTheInput) {
       Batch(std::string(5000, '1') + std::string("\0\n1 2 100000\n", 14));
   EXPECT_EQ(too_long.Status, 2);
   EXPECT_EQ(too_long.Out, "error: the line is longer than 4096 bytes\n");
+}
+
+// A read that fails in the middle of a line ends the batch with its message;
+// the part of the line read before it is no case and gets no answer.
+TEST(CalcBatch, AFailedReadAnswersNoPartOfALine) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+  const std::string sent = "1 2 100000\n1 2 100";
+  ASSERT_EQ(write(pipe_ends[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  // Once the bytes sent are read, with the writing end still open, the next
+  // read fails (EAGAIN) instead of waiting.
+  ASSERT_EQ(fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK), 0);
+  const ProgramResult result = RunProgramOn(pipe_ends[0], KAVREL_CALC_PATH, {"--batch"});
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n");
+  EXPECT_EQ(result.Err, "kavrel-calc: cannot read the cases from standard input\n");
 }
 
 // Under an address-space limit far below the input's size the batch ends

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "platform/files/Descriptor.h"
 #include "tests/support/TempFolder.h"
 
 namespace kavrel::test {
@@ -14,12 +15,21 @@ namespace kavrel::test {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                          const std::string& input) {
   const TempFolder folder;
-  const std::string in = folder.File("in"), out = folder.File("out"), err = folder.File("err");
+  const std::string in = folder.File("in");
   WriteBytes(in, input);
+  const Descriptor fd(open(in.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) throw std::runtime_error("cannot open " + in);
+  return RunProgramOn(fd.Get(), path, arguments);
+}
+
+ProgramResult RunProgramOn(int input, const std::string& path,
+                           const std::vector<std::string>& arguments) {
+  const TempFolder folder;
+  const std::string out = folder.File("out"), err = folder.File("err");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv;

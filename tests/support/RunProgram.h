@@ -18,4 +18,9 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                          const std::string& input = "");
 
+// The same with standard input read from the open descriptor `input` (a
+// pipe, say), which stays open and the caller's.
+ProgramResult RunProgramOn(int input, const std::string& path,
+                           const std::vector<std::string>& arguments);
+
 }  // namespace kavrel::test
