@@ -80,7 +80,7 @@ std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     return std::string("cannot start the picture program: ") + std::strerror(errno);
-  const Descriptor read_end(pipe_fds[0]);
+  Descriptor read_end(pipe_fds[0]);
   Descriptor write_end(pipe_fds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -96,6 +96,7 @@ std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
   if (spawned != 0)
     return "cannot start the picture program " + Escaped(program) + ": " + std::strerror(spawned);
   std::optional<std::string> bytes = ReadAll(read_end.Get());
+  read_end.Reset();  // so that a child still writing past the limit ends, not waits
   // A child whose status cannot be had has not shown that it finished its
   // picture.
   int status = 0;

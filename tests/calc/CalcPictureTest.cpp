@@ -116,11 +116,11 @@ TEST(CalcPicture, ThePictureProgramIsFoundBesideTheCalculator) {
   EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
-// A picture program that writes part of a picture and fails: nothing is
-// saved and the run fails, also when the calculator was started with
-// SIGCHLD ignored (which a program passes on to what it starts, and which
-// would hide how the child ended); with the real picture program that start
-// still gives the picture.
+// A picture program that writes part of a picture and fails, or that
+// writes without end: nothing is saved and the run fails, also when the
+// calculator was started with SIGCHLD ignored (which a program passes on to
+// what it starts, and which would hide how the child ended); with the real
+// picture program that start still gives the picture.
 TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
   namespace fs = std::filesystem;
   const TempFolder prefix;
@@ -129,16 +129,18 @@ TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
   const fs::path calc = prefix.Path() / "bin" / "kavrel-calc";
   fs::copy_file(KAVREL_CALC_PATH, calc);
   const fs::path failing = prefix.Path() / "libexec" / "kavrel" / "kavrel-picture";
-  test::WriteBytes(failing, "#!/bin/sh\nprintf '\\211PNG partial'\nexit 1\n");
-  fs::permissions(failing, fs::perms::owner_all);
   const std::string picture = prefix.File("case.png");
-  for (const bool ignored : {false, true}) {
-    std::vector<std::string> arguments = {calc, "--png", picture, "1", "2", "100000"};
-    if (ignored) arguments.insert(arguments.begin(), "--ignore-signal=CHLD");
-    const ProgramResult result = RunProgram("/usr/bin/env", arguments);
-    EXPECT_EQ(result.Status, 2) << ignored;
-    EXPECT_NE(result.Err.find("drew no picture"), std::string::npos) << result.Err;
-    EXPECT_FALSE(fs::exists(picture)) << ignored;
+  for (const char* script : {"printf '\\211PNG partial'\nexit 1", "exec cat /dev/zero"}) {
+    test::WriteBytes(failing, std::string("#!/bin/sh\n") + script + "\n");
+    fs::permissions(failing, fs::perms::owner_all);
+    for (const bool ignored : {false, true}) {
+      std::vector<std::string> arguments = {calc, "--png", picture, "1", "2", "100000"};
+      if (ignored) arguments.insert(arguments.begin(), "--ignore-signal=CHLD");
+      const ProgramResult result = RunProgram("/usr/bin/env", arguments);
+      EXPECT_EQ(result.Status, 2) << script << ", SIGCHLD ignored " << ignored;
+      EXPECT_NE(result.Err.find("drew no picture"), std::string::npos) << result.Err;
+      EXPECT_FALSE(fs::exists(picture)) << script << ", SIGCHLD ignored " << ignored;
+    }
   }
   const ProgramResult real = RunProgram("/usr/bin/env", {"--ignore-signal=CHLD", KAVREL_CALC_PATH,
                                                          "--png", picture, "1", "2", "100000"});
