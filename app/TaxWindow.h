@@ -73,7 +73,8 @@ class TTaxWindow : public QMainWindow {
   // that could not be shown keep the window). Changes no state.
   bool CanClose();
   // The next close proceeds without asking: the question was already
-  // answered Yes for the end of the desktop session.
+  // answered Yes for the end of the desktop session. Preconditions entered
+  // afterwards (a session end that was cancelled) take the approval back.
   void ApproveClose() { close_approved_ = true; }
 
   // --- Input (TaxWindowInput.cpp) ------------------------------------------

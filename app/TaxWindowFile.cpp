@@ -76,6 +76,7 @@ void TTaxWindow::CmFileNew() {
   if (ExecDialog(new TInputDialog(this, InputDataTemplate(), TaxCase)) != IDOK) return;
   ShowInputEcho();
   IsDirty = 1;
+  close_approved_ = false;
 }
 
 void TTaxWindow::CmFileOpen() {

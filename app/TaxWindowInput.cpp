@@ -14,6 +14,7 @@ void TTaxWindow::CmInput() {
   if (ExecDialog(new TInputDialog(this, InputDataTemplate(), TaxCase)) != IDOK) return;
   ShowInputEcho();
   IsDirty = 1;
+  close_approved_ = false;
   IsNewFile = 1;
 }
 

@@ -95,6 +95,33 @@ TEST_F(TaxAppTest, SessionEndAsksWhileDirtyAndIsCancelledWithoutYes) {
   }
 }
 
+// A session end approved and then cancelled (by another program or by the
+// person) leaves the window open: preconditions entered after it, through
+// Input or New, are asked about again when the window closes.
+TEST_F(TaxAppTest, InputAfterAnApprovedSessionEndIsAskedAboutAgain) {
+  const struct {
+    const char* Name;
+    void (TTaxWindow::*Command)();
+  } commands[] = {{"Input", &TTaxWindow::CmInput}, {"New", &TTaxWindow::CmFileNew}};
+  for (const auto& c : commands) {
+    ModalScript modal;
+    modal.BoxAnswer = IDYES;
+    app_.InitMainWindow();
+    TTaxWindow& window = *app_.MainWindow();
+    window.show();
+    window.IsDirty = 1;
+    ASSERT_TRUE(app_.AllowSessionEnd([] { return true; })) << c.Name;
+    modal.Enter("1", "2", "100000");
+    (window.*c.Command)();
+    ASSERT_EQ(window.IsDirty, 1) << c.Name;
+    modal.Boxes.clear();
+    modal.BoxAnswer = IDNO;
+    EXPECT_FALSE(window.close()) << c.Name;
+    EXPECT_EQ(modal.Boxes.size(), 1u) << c.Name;
+    EXPECT_TRUE(window.isVisible()) << c.Name;
+  }
+}
+
 // The case file of the command line: opened once the window shows, as Open
 // opens a chosen file; a relative path from the current folder.
 TEST_F(TaxAppTest, RunOpensTheStartFileAsOpenDoes) {
