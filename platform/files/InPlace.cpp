@@ -57,6 +57,7 @@ SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
   if (!check.Ok) return check;
 
   const std::size_t old_length = static_cast<std::size_t>(status.st_size);
+  if (old_length > kInPlaceOldLimit) return Failed(EFBIG, "too large to write over in place");
   std::string padded;
   std::string_view content = bytes;
   if (options.TailPad && bytes.size() < old_length) {

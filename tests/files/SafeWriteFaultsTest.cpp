@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,23 @@ TEST(SafeWriteFaults, AFileSizeLimitLeavesTheOldFileOrTheWholeNewOne) {
     EXPECT_EQ(outcome, written ? ChildOutcome::True : ChildOutcome::False);
     EXPECT_EQ(folder.Entries(), EntriesOf(row.How));
   }
+}
+
+// An old file too large to hold in memory (here sparse) is not written over
+// in place: the save fails and the file stays as it was.
+TEST(SafeWriteFaults, AnOldFileTooLargeToPutBackIsNotWrittenOverInPlace) {
+  TempFolder folder;
+  const std::string path = MakeOld(folder, Way::InPlace);
+  fs::resize_file(path, kInPlaceOldLimit + 1);
+  const SafeWriteResult result = SafeWrite(path, "1\n2\n3\n", kBlankPad);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Errno, EFBIG) << result.Reason;
+  EXPECT_EQ(fs::file_size(path), kInPlaceOldLimit + 1);
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kOld.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, kOld);
+  EXPECT_EQ(folder.Entries(), EntriesOf(Way::InPlace));
 }
 
 // What a kill may leave: the old file, the new, or (in place, between the
