@@ -19,11 +19,13 @@
 // is not writable: the file is never truncated first. What can be checked
 // beforehand is (the file-size limit; the space, reserved where the file
 // grows; an old file of at most kInPlaceOldLimit bytes, as its bytes are held
-// in memory to be put back, else EFBIG); then the new bytes are written from offset 0 in one write,
-// the length is set, the file is synced. A failure during the write puts the old bytes back. One
-// window remains: a kill between the write and the length change leaves the new bytes followed by
-// the old file's tail, or by SafeWriteOptions::TailPad bytes up to the old length when the caller
-// gives one. An in-place write is not atomic against a power cut.
+// in memory to be put back, else EFBIG); then the new bytes are written from
+// offset 0 in one write, the length is set, the file is synced. A failure
+// during the write puts the old bytes back. One window remains: a kill
+// between the write and the length change leaves the new bytes followed by
+// the old file's tail, or by SafeWriteOptions::TailPad bytes up to the old
+// length when the caller gives one. An in-place write is not atomic against a
+// power cut.
 //
 // Interrupted calls (EINTR) are retried. Paths are bytes in the file
 // system's encoding, never decoded.
