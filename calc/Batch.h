@@ -21,17 +21,16 @@ constexpr std::size_t kBatchLineLimit = 4096;
 bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& out);
 
 // Answers every line read from the descriptor `in` on `out` in `format`
-// (after its header), buffered: the answers gathered are written whenever
-// the buffer is full and before each read of more input, so that a program
-// that writes a line and waits for its answer gets it; reading stops when a
-// write fails. A last line without a line feed counts as a line at the end
-// of the input; when a read fails, the part of a line read before it gets no
-// answer. A line
-// longer than kBatchLineLimit is answered with an error row and skipped to
-// its line feed. A NUL byte shows that the input is not text: its line is
-// answered with an error row (one, also when it was too long) and nothing
-// after it is read. Returns 0 when every line was computed, 2 when any line
-// failed or reading or writing failed (with a message on `errors`).
+// (after its header), buffered: the answers gathered are written whenever the
+// buffer is full and before each read of more input, so that a program that
+// writes a line and waits for its answer gets it; reading stops when a write
+// fails. A last line without a line feed counts as a line at the end of the
+// input; when a read fails, the part of a line read before it gets no answer.
+// A line longer than kBatchLineLimit is answered with an error row and
+// skipped to its line feed. A NUL byte shows that the input is not text: its
+// line is answered with an error row (one, also when it was too long) and
+// nothing after it is read. Returns 0 when every line was computed, 2 when
+// any line failed or reading or writing failed (with a message on `errors`).
 int RunBatch(int in, std::FILE* out, std::FILE* errors, OutputFormat format);
 
 }  // namespace kavrel

@@ -1,6 +1,7 @@
 # Shared by the whole-process benchmarks of this folder: an Xvfb of their
-# own and the statistics of their rounds (../stats.sh). Source it; it sets DISPLAY and
-# XDG_RUNTIME_DIR and leaves a scratch folder in $work, removed at exit.
+# own and the statistics of their rounds (../stats.sh). Source it; it sets
+# DISPLAY and XDG_RUNTIME_DIR and leaves a scratch folder in $work, removed
+# at exit.
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d)
