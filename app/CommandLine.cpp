@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text/TextEscapes.h"
+
 namespace kavrel {
 namespace {
 
@@ -113,10 +115,10 @@ std::string HelpText() {
          "See kavrel(1) and kavrel-calc(1).\n";
 }
 
-std::string VersionText() { return "kavrel " KAVREL_VERSION "\n"; }
+std::string VersionText() { return "kavrel (Kavrel) " KAVREL_VERSION "\n"; }
 
 std::string UsageErrorText(const std::string& error) {
-  return "kavrel: " + error + "\nTry 'kavrel --help'.\n";
+  return "kavrel: " + EscapedControls(error) + "\nTry 'kavrel --help'.\n";
 }
 
 }  // namespace kavrel

@@ -38,7 +38,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 std::string HelpText();
 std::string VersionText();
 
-// A usage error's text for standard error: "kavrel: ERROR" and the hint.
+// A usage error's text for standard error: "kavrel: ERROR" (its control
+// bytes escaped as \xHH, since it echoes an argument) and the hint.
 std::string UsageErrorText(const std::string& error);
 
 }  // namespace kavrel

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/Batch.h"
+#include "platform/text/TextEscapes.h"
 
 namespace kavrel {
 namespace {
@@ -18,6 +19,18 @@ const CalcOption* FindOption(std::string_view name) {
   for (const CalcOption& option : Registry())
     if (name == option.Name) return &option;
   return nullptr;
+}
+
+const CalcOption* FindShortOption(std::string_view name) {
+  for (const CalcOption& option : Registry())
+    if (option.Short != nullptr && name == option.Short) return &option;
+  return nullptr;
+}
+
+std::string Echo(std::string_view text) {
+  std::string out;
+  AppendEscapedEcho(text, out);
+  return out;
 }
 
 std::string ApplyHelp(CalcRun& run, const char*) {
@@ -35,7 +48,8 @@ std::string ApplyBatch(CalcRun& run, const char*) {
   return {};
 }
 
-const CalcOptionRegistration kHelp{{"--help", nullptr, "show this help and exit", &ApplyHelp}};
+const CalcOptionRegistration kHelp{
+    {"--help", nullptr, "show this help and exit", &ApplyHelp, "-h"}};
 const CalcOptionRegistration kVersion{
     {"--version", nullptr, "show the version and exit", &ApplyVersion}};
 const CalcOptionRegistration kBatch{{"--batch", nullptr,
@@ -58,6 +72,13 @@ std::string ParseCalcArguments(int argc, const char* const* argv, CalcRun& run) 
   bool options_ended = false;
   for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (!options_ended) {
+      if (const CalcOption* flag = FindShortOption(argument)) {
+        std::string error = flag->Apply(run, nullptr);
+        if (!error.empty()) return error;
+        continue;
+      }
+    }
     if (options_ended || !argument.starts_with("--")) {
       run.Texts.emplace_back(argument);
       continue;
@@ -69,7 +90,7 @@ std::string ParseCalcArguments(int argc, const char* const* argv, CalcRun& run) 
     const std::size_t equals = argument.find('=');
     const std::string name(argument.substr(0, equals));
     const CalcOption* option = FindOption(name);
-    if (option == nullptr) return "unknown option " + name;
+    if (option == nullptr) return "unknown option " + Echo(name);
     std::string value;
     const char* value_text = nullptr;
     if (option->Argument == nullptr) {
@@ -135,9 +156,11 @@ std::string CalcUsage() {
       "\n"
       "Options:\n";
   for (const CalcOption& option : CalcOptionTable()) {
-    std::string left = std::string("  ") + option.Name;
+    std::string left =
+        option.Short != nullptr ? std::string("  ") + option.Short + ", " : std::string("      ");
+    left += option.Name;
     if (option.Argument != nullptr) left += std::string(" ") + option.Argument;
-    if (left.size() < 18) left.resize(18, ' ');
+    if (left.size() < 22) left.resize(22, ' ');
     usage += left + " " + option.Help + "\n";
   }
   usage +=

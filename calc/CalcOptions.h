@@ -20,6 +20,7 @@ struct CalcOption {
   // Records the option in the run; `argument` is nullptr for a flag. Returns
   // an empty string, or the message why the option cannot be taken.
   std::string (*Apply)(CalcRun& run, const char* argument);
+  const char* Short = nullptr;  // a one-letter form for a flag ("-h"), or nullptr
 };
 
 // Adds an option to the table; meant for static registration objects.
@@ -34,9 +35,10 @@ std::vector<CalcOption> CalcOptionTable();
 
 // Parses the arguments after the program name into `run`. An argument that
 // starts with "--" is an option ("--name VALUE" or "--name=VALUE" for one
-// that takes an argument); "--" alone ends the options; every other argument
-// is a text of the case, so "-1" is a text. Returns an empty string, or the
-// message of the first wrong argument.
+// that takes an argument), and so is the short form of a flag ("-h"); "--"
+// alone ends the options; every other argument is a text of the case, so
+// "-1" is a text. Returns an empty string, or the message of the first wrong
+// argument, which quotes what it echoes with its control bytes escaped.
 std::string ParseCalcArguments(int argc, const char* const* argv, CalcRun& run);
 
 // The text of --help, listing the options of the table.

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "calc/TextEscapes.h"
 #include "case/CaseValidation.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/TextEscapes.h"
 
 namespace kavrel {
 namespace {

@@ -1,8 +1,10 @@
 #include "calc/OutputFormat.h"
 
+#include <algorithm>
+
 #include "calc/CalcOptions.h"
 #include "calc/ResultRows.h"
-#include "calc/TextEscapes.h"
+#include "platform/text/TextEscapes.h"
 
 namespace kavrel {
 namespace {
@@ -34,7 +36,11 @@ void AppendJsonString(std::string_view text, std::string& out) {
 
 void AppendCsvField(std::string_view text, std::string& out) {
   const std::string value = WellFormedUtf8(text);
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
+  const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == ',' || c == '"';
+  });
+  if (plain) {
     out += value;
     return;
   }
@@ -119,7 +125,9 @@ std::string ApplyFormat(CalcRun& run, const char* argument) {
   } else if (name == "json") {
     run.Format = OutputFormat::kJson;
   } else {
-    return "unknown format \"" + std::string(argument) + "\" (text, tsv, csv or json)";
+    std::string message = "unknown format \"";
+    AppendEscapedEcho(name, message);
+    return message + "\" (text, tsv, csv or json)";
   }
   return {};
 }
@@ -152,7 +160,7 @@ void AppendRow(OutputFormat format, const CaseRow& row, std::string& out) {
         AppendResultLine(*row.Results, out);
       } else {
         out += "error: ";
-        out += row.Error;
+        out += EscapedControls(row.Error);
         out += '\n';
       }
       break;

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "calc/CalcOptions.h"
-#include "calc/TextEscapes.h"
 #include "platform/files/Descriptor.h"
 #include "platform/files/SafeWrite.h"
+#include "platform/text/TextEscapes.h"
 
 extern char** environ;
 

@@ -11,6 +11,7 @@
 #include "calc/OutputFormat.h"
 #include "calc/PngOutput.h"
 #include "calc/ResultRows.h"
+#include "platform/text/TextEscapes.h"
 #include "tax/CaseComputation.h"
 
 namespace kavrel {
@@ -18,8 +19,10 @@ namespace {
 
 constexpr int kFailure = 2;
 
+// Every message goes out with its control bytes escaped, whatever it quotes.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "kavrel-calc: %s\n", message.c_str());
+  const std::string line = "kavrel-calc: " + EscapedControls(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
   return kFailure;
 }
 

@@ -82,9 +82,11 @@ TEST(CommandLine, TextsNameTheProgramTheScheduleAndTheWayOut) {
   EXPECT_NE(help.find("deaths in 1992 and 1993"), std::string::npos) << help;
   EXPECT_NE(help.find("thousands of yen"), std::string::npos) << help;
   EXPECT_NE(help.find("not tax advice"), std::string::npos) << help;
-  EXPECT_EQ(VersionText(), "kavrel " KAVREL_VERSION "\n");
+  EXPECT_EQ(VersionText(), "kavrel (Kavrel) " KAVREL_VERSION "\n");
   EXPECT_EQ(UsageErrorText("unknown option -x"),
             "kavrel: unknown option -x\nTry 'kavrel --help'.\n");
+  EXPECT_EQ(UsageErrorText("unknown option --x\x1B[31m\n\x7F"),
+            "kavrel: unknown option --x\\x1B[31m\\x0A\\x7F\nTry 'kavrel --help'.\n");
 }
 
 }  // namespace

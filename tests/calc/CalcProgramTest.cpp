@@ -97,6 +97,8 @@ TEST(CalcProgram, TextsLongerThanTheirFieldAreRefused) {
 TEST(CalcProgram, HelpVersionAndWrongUsage) {
   const ProgramResult help = Calc({"--help"});
   EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(Calc({"-h"}).Out, help.Out);
+  EXPECT_EQ(Calc({"1", "-h", "3"}).Out, help.Out);
   EXPECT_TRUE(help.Out.starts_with("Usage: kavrel-calc")) << help.Out;
   for (const char* named : {"--batch", "--format", "--png", "--version", "deaths in 1992 and 1993",
                             "thousands of yen", "a simulation, not tax advice"})
@@ -104,7 +106,7 @@ TEST(CalcProgram, HelpVersionAndWrongUsage) {
 
   const ProgramResult version = Calc({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_TRUE(version.Out.starts_with("kavrel-calc (Kavrel) ")) << version.Out;
+  EXPECT_EQ(version.Out, "kavrel-calc (Kavrel) " KAVREL_VERSION "\n");
   EXPECT_EQ(version.Err, "");
 
   for (const std::vector<std::string>& arguments :
@@ -140,13 +142,25 @@ TEST(CalcProgram, FailedWritesEndWithStatusTwoAndAMessage) {
   }
 }
 
-// The texts quoted in a message have their control bytes escaped.
+// The texts and arguments quoted in a message have their control bytes
+// escaped (and a backslash doubled, so that an escape cannot be typed).
 TEST(CalcProgram, EchoedTextsAreEscaped) {
-  const ProgramResult result = Calc({"1\n", "2", "100000"});
-  EXPECT_EQ(result.Status, 2);
-  EXPECT_EQ(result.Err,
-            "kavrel-calc: the spouse text \"1\\x0A\" is 2 bytes in code page 932; its field holds "
-            "1 byte\n");
+  const struct {
+    std::vector<std::string> Arguments;
+    const char* Message;
+  } cases[] = {
+      {{"1\n", "2", "100000"},
+       "the spouse text \"1\\x0A\" is 2 bytes in code page 932; its field holds 1 byte"},
+      {{"--bad\x1B]0;T\a"}, "unknown option --bad\\x1B]0;T\\x07"},
+      {{"--x\\x1B"}, "unknown option --x\\\\x1B"},
+      {{"--format=\x1B[2J", "1", "2", "3"}, "unknown format \"\\x1B[2J\" (text, tsv, csv or json)"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Calc(c.Arguments);
+    EXPECT_EQ(result.Status, 2) << c.Message;
+    EXPECT_TRUE(result.Err.starts_with(std::string("kavrel-calc: ") + c.Message + "\n"))
+        << result.Err;
+  }
 }
 
 // The calculator passes ASCII texts on without the converter, which is right

@@ -112,6 +112,8 @@ class Formats(unittest.TestCase):
                 self.assertEqual(err, "")
                 self.assertNotIn("\r\n", out)
                 self.assertEqual(rows_from(format_name, out), self.expected_batch())
+                if format_name == "csv":  # a field with control bytes is quoted
+                    self.assertIn(',"\x01\x1b",', out)
 
     def test_text_is_the_default_and_the_format_of_old(self):
         stdin = b"1 2 100000\n1 2\n"

@@ -16,7 +16,7 @@ for option in --help -h; do
 done
 without_display --version >"$E2E_TMP/out" 2>"$E2E_TMP/err"
 check "--version exits 0" "$?" -eq 0
-check "--version prints the version" "$(cat "$E2E_TMP/out")" = "kavrel 0.2"
+check "--version prints the version" "$(cat "$E2E_TMP/out")" = "kavrel (Kavrel) 0.2"
 
 usage_error() {
   local want=$1
@@ -29,6 +29,8 @@ usage_error() {
 }
 usage_error "one case file at most; got 2" a.tax b.tax
 usage_error "unknown option --open" --open a.tax
+# An echoed argument reaches the terminal with its control bytes escaped.
+usage_error 'unknown option --x\x1B[31m' $'--x\e[31m'
 
 start_x
 

@@ -1,9 +1,18 @@
-#include "calc/TextEscapes.h"
+#include "platform/text/TextEscapes.h"
 
 namespace kavrel {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+void AppendHexEscape(unsigned char byte, std::string& out) {
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
 
 bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
@@ -39,18 +48,29 @@ int SequenceLength(std::string_view text) {
 }  // namespace
 
 void AppendEscapedEcho(std::string_view text, std::string& out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
+    if (IsControl(byte)) {
+      AppendHexEscape(byte, out);
     } else {
       if (c == '\\' || c == '"') out += '\\';
       out += c;
     }
   }
+}
+
+std::string EscapedControls(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsControl(byte)) {
+      AppendHexEscape(byte, out);
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string WellFormedUtf8(std::string_view text) {

@@ -12,6 +12,11 @@ namespace kavrel {
 // quote each preceded by a backslash, every other byte as it is.
 void AppendEscapedEcho(std::string_view text, std::string& out);
 
+// `message` with its control bytes (0x00-0x1F and 0x7F) as \xHH, every other
+// byte as it is: what a terminal is given of a message, so that no byte of
+// it can move the cursor, retitle the window or start an escape sequence.
+std::string EscapedControls(std::string_view message);
+
 // `text` as well-formed UTF-8: every ill-formed sequence (each maximal part
 // of a sequence that cannot be completed, or a lone byte) is replaced by
 // U+FFFD; well-formed text comes back unchanged.
