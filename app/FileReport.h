@@ -21,6 +21,10 @@ inline constexpr std::string_view kCannotRead =
 // "%s を\n作成できません."
 inline constexpr std::string_view kCannotCreate =
     " \x82\xF0\n\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.";
+// "%s は既に存在します。\n置き換えますか?"
+inline constexpr std::string_view kAlreadyExists =
+    " \x82\xCD\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7\x81\x42\n"
+    "\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\x82\xA9?";
 
 // Runs the program's file dialog (`template_id` SD_FILEOPEN or SD_FILESAVE,
 // its texts from `dialog_template`) started on `pattern` ("*.tax"); the
@@ -33,5 +37,15 @@ std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& di
 // `caption` (CP932).
 void ReportFile(QWidget* owner, const std::string& path, std::string_view rest,
                 std::string_view caption);
+
+// Whether writing an output to `path` would replace something: true when
+// the path names any entry (a dangling symbolic link too), false when it
+// names nothing or cannot be looked at (the write then tells why).
+bool OutputWouldReplace(const std::string& path);
+
+// For an output that replaces only on consent (the pictures and PDFs, not
+// the case file): true at once when nothing is at `path`, else only on Yes
+// to the question (kAlreadyExists under `caption`, No the default).
+bool MayReplaceOutput(QWidget* owner, const std::string& path, std::string_view caption);
 
 }  // namespace kavrel

@@ -50,7 +50,7 @@ void TTaxWindow::CmSavePicture() {
   const QImage picture = DrawingAreaPicture();
   const DialogTemplate& dialog = PictureSaveTemplate();
   const std::string path = ChooseFile(this, SD_FILESAVE, dialog, kPicturePattern);
-  if (path.empty()) return;
+  if (path.empty() || !MayReplaceOutput(this, path, dialog.Caption)) return;
   const QByteArray bytes = PngBytes(picture);
   if (bytes.isEmpty() ||
       !SafeWrite(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))

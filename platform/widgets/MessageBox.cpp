@@ -44,8 +44,8 @@ QPushButton* AddButton(QMessageBox& box, const QString& text, QMessageBox::Butto
 void AddButtons(QMessageBox& box, unsigned style) {
   if ((style & kButtonMask) == MB_YESNO) {
     QPushButton* yes = AddButton(box, QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole, IDYES);
-    AddButton(box, QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole, IDNO);
-    box.setDefaultButton(yes);
+    QPushButton* no = AddButton(box, QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole, IDNO);
+    box.setDefaultButton((style & MB_DEFBUTTON2) != 0 ? no : yes);
   } else {
     // MB_OK, and the other button sets, which the program does not use.
     box.setDefaultButton(AddButton(box, QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK));

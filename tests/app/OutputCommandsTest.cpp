@@ -298,6 +298,37 @@ TEST_F(Outputs, ACancelledSaveWritesNothing) {
   EXPECT_TRUE(folder_.Entries().empty());
 }
 
+TEST_F(Outputs, AnExistingPictureIsReplacedOnlyOnYesToTheQuestion) {
+  Compute("1", "2", "100000");
+  const std::string path = folder_.File("existing.png");
+  const std::string dangling = folder_.File("dangling.png");
+  fs::create_symlink(folder_.File("nowhere.png"), dangling);
+  for (const int answer : {IDNO, IDYES}) {
+    for (const std::string& target : {path, dangling}) {
+      SCOPED_TRACE(testing::Message() << target << (answer == IDYES ? ": Yes" : ": No"));
+      if (target == path) WriteBytes(path, "an older picture");
+      ModalScript script;
+      script.BoxAnswer = answer;
+      SavePicture(target, script);
+      ASSERT_EQ(script.Boxes.size(), 1u);
+      EXPECT_EQ(script.Boxes[0].Text, U(target) + U(" は既に存在します。\n置き換えますか?"));
+      EXPECT_EQ(script.Boxes[0].Caption, U("画像として保存"));
+      EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Question);
+      EXPECT_EQ(script.Boxes[0].Owner, &window_);
+      EXPECT_EQ(script.Boxes[0].Buttons, 2);
+      EXPECT_EQ(script.Boxes[0].DefaultButton, U("いいえ(&N)"));
+      const QImage written(U(target), "PNG");
+      EXPECT_EQ(Rgb32(written) == window_.DrawingArea().Image(), answer == IDYES);
+    }
+    EXPECT_EQ(ReadBytes(path) == "an older picture", answer == IDNO);
+  }
+  // A new name asks nothing.
+  ModalScript script;
+  SavePicture(folder_.File("new.png"), script);
+  EXPECT_TRUE(script.Boxes.empty());
+  EXPECT_TRUE(fs::exists(folder_.File("new.png")));
+}
+
 TEST_F(Outputs, AFailedSaveIsToldAndLeavesWhatWasThere) {
   ASSERT_TRUE(fs::create_directory(folder_.Path() / "folder.png"));
   WriteBytes(folder_.File("folder.png/inside"), "kept");
@@ -317,6 +348,7 @@ TEST_F(Outputs, AFailedSaveIsToldAndLeavesWhatWasThere) {
     SCOPED_TRACE(failure.Name);
     const std::vector<std::string> before = folder_.Entries();
     ModalScript script;
+    script.BoxAnswer = IDYES;  // to the question before replacing what is there
     if (fs::is_directory(failure.Path)) {
       script.Step([&](QDialog& dialog) {
         // Chosen from outside: a folder typed into the dialog would only open it.
@@ -328,11 +360,12 @@ TEST_F(Outputs, AFailedSaveIsToldAndLeavesWhatWasThere) {
       script.TypeName(failure.Path);
     }
     window_.Dispatch(CM_SAVEPICTURE);
-    ASSERT_EQ(script.Boxes.size(), 1u);
-    EXPECT_EQ(script.Boxes[0].Text, U(failure.Path) + U(" を\n作成できません."));
-    EXPECT_EQ(script.Boxes[0].Caption, U("画像として保存"));
-    EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
-    EXPECT_EQ(script.Boxes[0].Owner, &window_);
+    ASSERT_EQ(script.Boxes.size(), fs::exists(failure.Path) ? 2u : 1u);
+    const ShownBox& box = script.Boxes.back();
+    EXPECT_EQ(box.Text, U(failure.Path) + U(" を\n作成できません."));
+    EXPECT_EQ(box.Caption, U("画像として保存"));
+    EXPECT_EQ(box.Icon, QMessageBox::Warning);
+    EXPECT_EQ(box.Owner, &window_);
     EXPECT_EQ(folder_.Entries(), before);
   }
   EXPECT_EQ(ReadBytes(folder_.File("folder.png/inside")), "kept");
