@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every C++ source and header of the repository is formatted by
-# .clang-format (Debian 12's clang-format 14); lists the files that are not.
-# scripts/check-format.sh --fix formats them in place.
+# .clang-format (Debian 12's clang-format 14), listing the files that are
+# not, and that shellcheck finds no warning in any tracked shell script (a
+# *.sh file, or one whose first line names a shell; .shellcheckrc says bash).
+# scripts/check-format.sh --fix formats the C++ files in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
@@ -19,3 +21,10 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   exit 1
 fi
 echo "format: ${#files[@]} files ok"
+
+mapfile -t scripts < <({
+  git ls-files '*.sh'
+  git ls-files -z | xargs -0 awk 'FNR == 1 && /^#!.*(sh|bash)( |$)/ { print FILENAME } { nextfile }'
+} | sort -u)
+shellcheck -x -S warning "${scripts[@]}"
+echo "shellcheck: ${#scripts[@]} scripts ok"

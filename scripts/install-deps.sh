@@ -40,8 +40,8 @@ test=(
 ci=(
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
-  # the format check
-  clang-format
+  # the format check: C++ layout and the shell scripts' lint
+  clang-format shellcheck
   # the arm64 check: the cross compiler, the emulator, and arm64's C library
   # for its gconv modules (multiarch)
   g++-aarch64-linux-gnu qemu-user libc6:arm64

@@ -52,14 +52,14 @@ source "$source_dir/bench/stats.sh"
 # Without an input, standard input is empty and no shell stands between
 # (hyperfine -N).
 times() {
-  local runs=$1 warmup=$2 input=${3:-} round
+  local runs=$1 warmup=$2 input=${3:-}
   local commands=("$calc --batch" "$today --batch") shell=(-N)
   if [ -n "$input" ]; then
     commands=("$calc --batch < $input > /dev/null" "$today --batch < $input > /dev/null")
     shell=()
   fi
   : >"$work/rounds"
-  for round in $(seq "$rounds"); do
+  for _ in $(seq "$rounds"); do
     "${pin[@]}" hyperfine "${shell[@]}" --style none --warmup "$warmup" --runs "$runs" \
       --export-json "$work/round.json" "${commands[@]}" >/dev/null 2>"$work/hyperfine.log" ||
       { cat "$work/hyperfine.log" >&2; exit 1; }
@@ -77,8 +77,7 @@ PY
 
 # peak PROGRAM INPUT: the median peak resident set size in KiB.
 peak() {
-  local i
-  for i in $(seq "$rounds"); do
+  for _ in $(seq "$rounds"); do
     "${pin[@]}" /usr/bin/time -f %M "$1" --batch <"$2" 2>&1 >/dev/null
   done | median
 }

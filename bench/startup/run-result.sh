@@ -9,12 +9,13 @@
 # Usage: run-result.sh PROBE FLOOR KAVREL [RUNS]
 set -euo pipefail
 probe=$1 floor=$2 kavrel=$3 runs=${4:-20}
+# shellcheck source=bench/startup/common.sh
 source "$(dirname "$0")/common.sh"
 
 settle=500  # after the first frame: a person reaching for the keyboard
 "$probe" $settle "$floor" >/dev/null
 "$probe" $settle --case 1 2 100000 "$kavrel" >/dev/null
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   for program in floor kavrel; do
     if [ $program = kavrel ]; then
       line=$("$probe" $settle --case 1 2 100000 "$kavrel")

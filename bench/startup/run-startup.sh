@@ -8,12 +8,13 @@
 # Usage: run-startup.sh PROBE FLOOR KAVREL [RUNS]
 set -euo pipefail
 probe=$1 floor=$2 kavrel=$3 runs=${4:-20}
+# shellcheck source=bench/startup/common.sh
 source "$(dirname "$0")/common.sh"
 
 # One warm-up run of each, so that both start with the same cached files.
 "$probe" 200 "$floor" >/dev/null
 "$probe" 200 "$kavrel" >/dev/null
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   for program in floor kavrel; do
     path=$floor
     [ $program = kavrel ] && path=$kavrel

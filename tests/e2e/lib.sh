@@ -123,13 +123,13 @@ start_x() {
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   exec 3>&-
-  local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     [ -s "$E2E_TMP/display" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     sleep 0.1
   done
-  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export DISPLAY
   [ "$DISPLAY" != ":" ] || fail "Xvfb reported no display"
   xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
 }
@@ -158,8 +158,8 @@ find_window() {
 }
 
 wait_window() {
-  local name=$1 secs=${2:-20} wid i
-  for i in $(seq $((secs * 10))); do
+  local name=$1 secs=${2:-20} wid
+  for _ in $(seq $((secs * 10))); do
     wid=$(find_window "$name")
     [ -n "$wid" ] && { echo "$wid"; return 0; }
     sleep 0.1
@@ -170,9 +170,9 @@ wait_window() {
 # Runs COMMAND every 0.1 s for up to SECS seconds until it succeeds TIMES
 # times in a row; fails (status 1) when it never does.
 poll_until() {
-  local secs=$1 times=$2 i agreeing=0
+  local secs=$1 times=$2 agreeing=0
   shift 2
-  for i in $(seq $((secs * 10))); do
+  for _ in $(seq $((secs * 10))); do
     if "$@"; then
       agreeing=$((agreeing + 1))
       [ "$agreeing" -ge "$times" ] && return 0
@@ -266,6 +266,7 @@ window_geometry() {
   info=$(xwininfo -id "$1") || fail "no window $1"
   WIN_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
   WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  # shellcheck disable=SC2034 # read by the scenarios that source this file
   WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
   WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
@@ -277,6 +278,7 @@ locate_area() {
   AREA_Y=$((WIN_Y + MENU_H))
 }
 
+# shellcheck disable=SC2034 # the colours, read by the scenarios
 BLUE=0,0,255 WHITE=255,255,255 YELLOW=255,255,0 GREEN=0,255,0 RED=255,0,0
 
 area_pixel() {
@@ -343,8 +345,8 @@ pixel() {
 }
 
 wait_pixel() {
-  local file=$1 x=$2 y=$3 want=$4 secs=${5:-10} i
-  for i in $(seq $((secs * 5))); do
+  local file=$1 x=$2 y=$3 want=$4 secs=${5:-10}
+  for _ in $(seq $((secs * 5))); do
     screenshot "$file"
     [ "$(pixel "$file" "$x" "$y")" = "$want" ] && return 0
     sleep 0.2
@@ -359,9 +361,10 @@ kavrel_running() {
   [ "${state:0:1}" != Z ]
 }
 
+# shellcheck disable=SC2120 # the scenarios may pass a time
 wait_exit() {
-  local secs=${1:-20} i
-  for i in $(seq $((secs * 10))); do
+  local secs=${1:-20}
+  for _ in $(seq $((secs * 10))); do
     if ! kavrel_running; then
       wait "$KAVREL_PID"
       KAVREL_STATUS=$?
@@ -389,8 +392,7 @@ start_a11y() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/a11y.log" 2>&1 &
   A11Y_PID=$!
-  local i
-  for i in $(seq 50); do
+  for _ in $(seq 50); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
       org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
     sleep 0.1
@@ -403,8 +405,8 @@ a11y_tree() {
 }
 
 wait_a11y() {
-  local pattern=$1 secs=${2:-10} i
-  for i in $(seq $((secs * 5))); do
+  local pattern=$1 secs=${2:-10}
+  for _ in $(seq $((secs * 5))); do
     a11y_tree >"$E2E_TMP/a11y.txt" 2>/dev/null
     grep -Eq -- "$pattern" "$E2E_TMP/a11y.txt" && return 0
     sleep 0.2
