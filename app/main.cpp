@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TaxApp.h"
+#include "platform/files/StandardDescriptors.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ int Print(std::FILE* stream, const std::string& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt opens anything: the display connection must not become a
+  // closed standard descriptor.
+  kavrel::OpenClosedStandardDescriptors();
   const kavrel::CommandLine line = kavrel::ParseCommandLine(argc, argv);
   switch (line.Asked) {
     case kavrel::CommandLine::Action::Help:

@@ -11,6 +11,7 @@
 #include "calc/OutputFormat.h"
 #include "calc/PngOutput.h"
 #include "calc/ResultRows.h"
+#include "platform/files/StandardDescriptors.h"
 #include "platform/text/TextEscapes.h"
 #include "tax/CaseComputation.h"
 
@@ -101,4 +102,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace kavrel
 
-int main(int argc, char** argv) { return kavrel::Main(argc, argv); }
+int main(int argc, char** argv) {
+  kavrel::OpenClosedStandardDescriptors();
+  return kavrel::Main(argc, argv);
+}

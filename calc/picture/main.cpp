@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include "calc/picture/ResultPicture.h"
+#include "platform/files/StandardDescriptors.h"
 #include "tax/CaseComputation.h"
 
 namespace {
@@ -25,6 +26,7 @@ int Fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kavrel::OpenClosedStandardDescriptors();
   if (argc != 4) return Fail("usage: kavrel-picture SPOUSE CHILDREN PROPERTY (run by kavrel-calc)");
   // The offscreen platform, whatever the environment names.
   int qt_argc = 3;

@@ -148,6 +148,33 @@ TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
   EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
+// Started with standard input, output or error closed, the calculator runs
+// as with /dev/null there: nothing it opens (the picture's pipe, the file it
+// saves) takes the closed descriptor.
+TEST(CalcPicture, ClosedStandardDescriptorsReadAndWriteNothing) {
+  const TempFolder folder;
+  const std::string picture = folder.File("case.png");
+  const struct {
+    int closed;
+    std::vector<std::string> arguments;
+    const char* out;  // what standard output holds, when it is open
+  } cases[] = {
+      {0, {"--batch"}, ""},
+      {1, {"1", "2", "100000"}, ""},
+      {2, {"--png", picture, "1", "2", "100000"}, "1294"},
+  };
+  for (const auto& row : cases) {
+    const ProgramResult result =
+        test::RunProgramClosing(row.closed, KAVREL_CALC_PATH, row.arguments);
+    EXPECT_EQ(result.Status, 0) << row.closed << ": " << result.Err;
+    EXPECT_EQ(result.Err, "") << row.closed;
+    EXPECT_NE(result.Out.find(row.out), std::string::npos) << row.closed << ": " << result.Out;
+  }
+  const std::string png = test::ReadBytes(picture);
+  EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
+  EXPECT_TRUE(png.ends_with(std::string("IEND\xae\x42\x60\x82", 8)));
+}
+
 // A full file system: the old picture stays whole and nothing is left
 // beside it.
 TEST(CalcPicture, FullDiskLeavesTheOldPicture) {

@@ -23,4 +23,10 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
 ProgramResult RunProgramOn(int input, const std::string& path,
                            const std::vector<std::string>& arguments);
 
+// The same with standard input empty and the descriptor `closed` (0, 1 or
+// 2) closed when the program starts, as `program 2>&-` starts it; what it
+// would have read or written there is empty.
+ProgramResult RunProgramClosing(int closed, const std::string& path,
+                                const std::vector<std::string>& arguments);
+
 }  // namespace kavrel::test
