@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,16 @@ class Descriptor {
  private:
   int fd_ = -1;
 };
+
+// Calls `call` (a system call that gives -1 with errno on failure) again
+// for as long as a signal interrupts it; its last result.
+template <typename Call>
+auto Retried(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
 
 // Writes all of `bytes` at `offset`, continuing after short writes; false
 // with errno set on the first error (a short write is then ENOSPC).

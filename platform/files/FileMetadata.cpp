@@ -25,13 +25,13 @@ bool NotSupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 template <typename Call>
 bool FetchBuffer(Call call, std::string& out) {
   for (;;) {
-    const ssize_t size = call(nullptr, 0);
+    const ssize_t size = Retried([&] { return call(nullptr, 0); });
     if (size < 0) {
       out.clear();
       return NotSupported(errno);
     }
     out.resize(static_cast<std::size_t>(size));
-    const ssize_t got = call(out.data(), out.size());
+    const ssize_t got = Retried([&] { return call(out.data(), out.size()); });
     if (got >= 0) {
       out.resize(static_cast<std::size_t>(got));
       return true;
@@ -40,12 +40,14 @@ bool FetchBuffer(Call call, std::string& out) {
   }
 }
 
+// The names in `list`, our temporary files' marker left out.
 std::vector<std::string> SplitNames(const std::string& list) {
   std::vector<std::string> names;
   for (std::size_t start = 0; start < list.size();) {
     const std::size_t end = list.find('\0', start);
     const std::size_t stop = end == std::string::npos ? list.size() : end;
-    if (stop > start) names.push_back(list.substr(start, stop - start));
+    std::string name = list.substr(start, stop - start);
+    if (!name.empty() && !IsTempMarker(name)) names.push_back(std::move(name));
     start = stop + 1;
   }
   return names;
@@ -80,7 +82,7 @@ bool CopyAttributes(const std::string& old_path, int temp) {
     return false;
   for (const std::string& name : inherited) {
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-        ::fremovexattr(temp, name.c_str()) != 0 && errno != ENODATA)
+        Retried([&] { return ::fremovexattr(temp, name.c_str()); }) != 0 && errno != ENODATA)
       return false;
   }
   for (const std::string& name : wanted) {
@@ -97,7 +99,9 @@ bool CopyAttributes(const std::string& old_path, int temp) {
     bool present = false;
     if (!ValueOnFile(temp, name, current, present)) return false;
     if (present && current == value) continue;
-    if (::fsetxattr(temp, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    if (Retried([&] { return ::fsetxattr(temp, name.c_str(), value.data(), value.size(), 0); }) !=
+        0)
+      return false;
   }
   return true;
 }
@@ -110,12 +114,12 @@ bool CopyMetadata(const Target& target, const struct stat& old, int temp) {
   // The owner first: a change of owner clears the set-id bits and file
   // capabilities, which come back below.
   if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
-      ::fchown(temp, old.st_uid, old.st_gid) != 0)
+      Retried([&] { return ::fchown(temp, old.st_uid, old.st_gid); }) != 0)
     return false;
   if (!CopyAttributes(target.Path, temp)) return false;
   // Last, as an access ACL changes the group bits; the bits of the old mode
   // agree with the old ACL's mask.
-  if (::fchmod(temp, old.st_mode & kPermissionBits) != 0) return false;
+  if (Retried([&] { return ::fchmod(temp, old.st_mode & kPermissionBits); }) != 0) return false;
   if (::fstat(temp, &status) != 0) return false;
   return status.st_uid == old.st_uid && status.st_gid == old.st_gid &&
          (status.st_mode & kPermissionBits) == (old.st_mode & kPermissionBits);

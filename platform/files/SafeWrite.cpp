@@ -155,7 +155,7 @@ SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
     const SafeWriteResult check = safe_write::CheckReplaceable(target, old);
     if (!check.Ok) return check;
   }
-  safe_write::RemoveStrays(target);
+  safe_write::RemoveStrays(target, exists ? &old : nullptr);
   if (exists && !ReplaceKeepsIdentity(old)) return safe_write::WriteInPlace(target, bytes, options);
   return Replace(target, exists ? &old : nullptr, bytes, options);
 }

@@ -10,9 +10,18 @@
 // folder, which gets the old file's owner and group, exact permission bits
 // and every extended attribute (the access ACL among them), is synced once,
 // renamed over the target, and the folder is synced. The temporary file has
-// no name while it is written; should the process die between giving it a
-// name and the rename, a stray ".NAME.save-XXXXXX" stays, locked while its
-// writer lives, and the next save of NAME removes it.
+// no name while it is written, is locked while its writer lives, and carries
+// the attribute user.kavrel.unsaved (the saver's user id) from before it has
+// a name until it has the target's. Should the process die between giving it
+// a name and the rename, a stray ".NAME.save-XXXXXX" stays; a later save of
+// NAME removes it, but only a provable temporary file of ours: of that name,
+// with the marker of the saver's id, the saver as owner (for root also the
+// target's owner), one link and no lock held. Any other file stays, whatever
+// its name. Strays that may stay, and that the user may delete: another
+// user's; any on a file system without user attributes or without locks;
+// one killed between its creation and its marking (a file system without
+// unnamed files). A kill between the rename and the marker's removal leaves
+// the marker on the saved file; no save copies it.
 //
 // In place, where a replace would lose something (another user's file, a file
 // with several hard links, an attribute that cannot be copied) or the folder

@@ -41,8 +41,21 @@ SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
 // be had exactly.
 bool CopyMetadata(const Target& target, const struct stat& old, int temp);
 
+// What an exclusive advisory lock (flock) on a file gave at once.
+enum class LockState {
+  Locked,
+  Busy,         // another open file holds it
+  Unavailable,  // the file system has no locks (ENOLCK, EOPNOTSUPP...)
+};
+LockState TryLock(int fd);
+
+// Whether `attribute` is the marker that temporary files of ours carry from
+// before they have a name until they take the target's (never copied).
+bool IsTempMarker(const std::string& attribute);
+
 // A temporary file in the target's folder, locked while this process holds
-// it. Name is empty while the file has none.
+// it, and marked until it takes the target's name. Name is empty while the
+// file has none.
 struct TempFile {
   Descriptor File;
   std::string Name;
@@ -69,8 +82,11 @@ SafeWriteResult CommitTemp(const Target& target, TempFile& temp, bool& unnamable
 // Removes the temporary file (its name, if it has one) and closes it.
 void DiscardTemp(const Target& target, TempFile& temp);
 
-// Removes the strays that earlier saves of the target left, whose writers are
-// gone (no lock held); never a live writer's file.
-void RemoveStrays(const Target& target);
+// Removes the strays that earlier saves of the target left: only files of
+// the stray name that carry this saver's marker and owner, one link, and
+// whose writers are gone (their lock free); never a live writer's file, nor
+// any file where locks are unavailable. `old` is the target's status, if it
+// exists.
+void RemoveStrays(const Target& target, const struct stat* old);
 
 }  // namespace kavrel::safe_write

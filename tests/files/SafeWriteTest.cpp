@@ -21,6 +21,7 @@
 
 #include "platform/files/SafeWrite.h"
 #include "tests/files/FileState.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace kavrel {
@@ -184,32 +185,63 @@ TEST(SafeWrite, ARelativePathIsInTheCurrentFolder) {
   EXPECT_EQ(ReadBytes(folder.File("here.tax")), kNew);
 }
 
+// Only a provable temporary file of ours is removed: a file of the stray name
+// for the target, one link, our marker (set before it had a name) with this
+// saver's id, our owner, no live writer's lock. Anything else stays, whatever
+// its name.
 TEST(SafeWrite, RemovesItsOwnDeadStraysAndNothingElse) {
   TempFolder folder;
   const std::string path = folder.File("case.tax");
   WriteBytes(path, kOld);
-  // Strays of saves of case.tax that were killed before their rename.
-  WriteBytes(folder.File(".case.tax.save-k3x9q0"), kNew);
-  WriteBytes(folder.File(".case.tax.save-000000"), "");
+  const std::string ours = std::to_string(geteuid());
+  struct Row {
+    const char* Name;
+    std::optional<std::string> Marker;  // the marker's value, or none
+    bool Removed;
+  };
+  const Row rows[] = {
+      {".case.tax.save-k3x9q0", ours, true},  // a killed save's
+      {".case.tax.save-000000", ours, true},
+      {".case.tax.save-backup", std::nullopt, false},  // the user's own, of the same shape
+      {".case.tax.save-2024q1", std::nullopt, false},
+      {".case.tax.save-other0", std::to_string(geteuid() + 1), false},  // another saver's
+      {".case.tax.save-live00", ours, false},                           // locked below
+      {".case.tax.save-linked", ours, false},                           // linked below
+      {".other.tax.save-k3x9q0", ours, false},                          // not strays of case.tax
+      {".case.tax.save-K3X9Q0", ours, false},
+      {".case.tax.save-k3x9q01", ours, false},
+      {"case.tax.save-k3x9q0", ours, false},
+      {".case.tax.save-k3x9", ours, false},
+  };
+  std::vector<std::string> expected = {"case.tax", ".case.tax.save-dir000", "linked.keep"};
+  for (const Row& row : rows) {
+    WriteBytes(folder.File(row.Name), kNew);
+    if (row.Marker &&
+        !test::SetAttribute(folder.File(row.Name), "user.kavrel.unsaved", *row.Marker))
+      GTEST_SKIP() << "no user attributes here: nothing is ever taken for a stray";
+    if (!row.Removed) expected.push_back(row.Name);
+  }
+  fs::create_hard_link(folder.File(".case.tax.save-linked"), folder.File("linked.keep"));
+  fs::create_directory(folder.Path() / ".case.tax.save-dir000");
   // A save of case.tax that is still writing holds its lock.
-  WriteBytes(folder.File(".case.tax.save-live00"), "1\n");
   const int live = open(folder.File(".case.tax.save-live00").c_str(), O_RDONLY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(flock(live, LOCK_EX), 0);
-  // Not strays of case.tax.
-  const std::vector<std::string> others = {".other.tax.save-k3x9q0", ".case.tax.save-K3X9Q0",
-                                           ".case.tax.save-k3x9q01", "case.tax.save-k3x9q0",
-                                           ".case.tax.save-k3x9"};
-  for (const std::string& other : others) WriteBytes(folder.File(other), kOld);
-  fs::create_directory(folder.Path() / ".case.tax.save-dir000");
+  // Root's temporary files of case.tax get its owner (root): nobody's stays.
+  if (geteuid() == 0) {
+    WriteBytes(folder.File(".case.tax.save-nobody"), kNew);
+    ASSERT_TRUE(
+        test::SetAttribute(folder.File(".case.tax.save-nobody"), "user.kavrel.unsaved", ours));
+    ASSERT_EQ(chown(folder.File(".case.tax.save-nobody").c_str(), test::kNobody, test::kNobody), 0);
+    expected.push_back(".case.tax.save-nobody");
+  }
 
   ASSERT_TRUE(SafeWrite(path, kNew).Ok);
   close(live);
-  std::vector<std::string> expected = others;
-  expected.insert(expected.end(), {".case.tax.save-dir000", ".case.tax.save-live00", "case.tax"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Entries(), expected);
   EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(ReadBytes(folder.File(".case.tax.save-backup")), kNew);
 }
 
 }  // namespace
