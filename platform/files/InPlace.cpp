@@ -15,10 +15,7 @@ namespace kavrel::safe_write {
 namespace {
 
 bool Truncate(int fd, off_t length) {
-  for (;;) {
-    if (::ftruncate(fd, length) == 0) return true;
-    if (errno != EINTR) return false;
-  }
+  return Retried([&] { return ::ftruncate(fd, length); }) == 0;
 }
 
 // Reserves the space of a file that grows, without changing its length or
@@ -41,18 +38,14 @@ void Restore(int fd, const std::string& old_bytes, off_t old_length) {
 
 }  // namespace
 
-SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
-                             const SafeWriteOptions& options) {
-  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  Descriptor file(::openat(target.Folder, target.Name.c_str(), O_RDWR | flags));
+SafeWriteResult WriteInPlace(const Target& target, const OpenTarget& target_file,
+                             std::string_view bytes, const SafeWriteOptions& options) {
+  const int fd = target_file.File.Get();
   // A file that may be written but not read is written without the chance
   // to put its old bytes back (the checks before make a failure unlikely).
-  const bool can_restore = file.IsOpen();
-  if (!file.IsOpen()) file.Reset(::openat(target.Folder, target.Name.c_str(), O_WRONLY | flags));
-  if (!file.IsOpen()) return FailedCall("cannot open the file");
+  const bool can_restore = target_file.Readable;
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) return FailedCall("cannot look at the file");
-  // The name may have been given to another file since it was checked.
+  if (::fstat(fd, &status) != 0) return FailedCall("cannot look at the file");
   const SafeWriteResult check = CheckReplaceable(target, status);
   if (!check.Ok) return check;
 
@@ -68,23 +61,23 @@ SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
   if (!WithinFileSizeLimit(content.size())) {
     return Failed(EFBIG, "larger than the file-size limit");
   }
-  if (bytes.size() > old_length && !ReserveSpace(file.Get(), static_cast<off_t>(bytes.size())))
+  if (bytes.size() > old_length && !ReserveSpace(fd, static_cast<off_t>(bytes.size())))
     return FailedCall("cannot reserve the space");
   // All of the old content: a shorter new one is cut to its length before
   // the sync, which may still fail.
   std::string old_bytes;
-  if (can_restore && !ReadAllAt(file.Get(), old_length, 0, old_bytes))
+  if (can_restore && !ReadAllAt(fd, old_length, 0, old_bytes))
     return FailedCall("cannot read the file");
 
   // The one window: a kill after this write and before the length is set
   // leaves `content` followed by what is left of the old tail.
-  bool written = WriteAllAt(file.Get(), content, 0);
+  bool written = WriteAllAt(fd, content, 0);
   if (written && std::max(old_length, content.size()) != bytes.size())
-    written = Truncate(file.Get(), static_cast<off_t>(bytes.size()));
-  if (written) written = SyncToDisk(file.Get());
+    written = Truncate(fd, static_cast<off_t>(bytes.size()));
+  if (written) written = SyncToDisk(fd);
   if (!written) {
     const SafeWriteResult failure = FailedCall("cannot write");
-    if (can_restore) Restore(file.Get(), old_bytes, static_cast<off_t>(old_length));
+    if (can_restore) Restore(fd, old_bytes, static_cast<off_t>(old_length));
     return failure;
   }
   return Done();

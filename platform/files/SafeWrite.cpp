@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/files/SafeWriteSteps.h"
 
@@ -52,7 +53,8 @@ using safe_write::Target;
 using safe_write::TempFile;
 using safe_write::TempKind;
 
-constexpr int kMaxLinks = 40;  // as the kernel's own limit
+constexpr long kLockPollNanoseconds = 10'000'000;  // 10 ms between looks at a busy lock
+constexpr int kMaxLinks = 40;                      // as the kernel's own limit
 
 // `path` with every symbolic link at its end followed (the folders on the
 // way are the kernel's business); false with errno set (ELOOP, EIO...).
@@ -91,19 +93,19 @@ bool InPlaceMayHelp(int error) {
 
 // The atomic replace (or creation) through a temporary file; in place where
 // the folder or the old file's metadata will not allow it.
-SafeWriteResult Replace(const Target& target, const struct stat* old, std::string_view bytes,
-                        const SafeWriteOptions& options) {
+SafeWriteResult Replace(const Target& target, const safe_write::OpenTarget* old,
+                        std::string_view bytes, const SafeWriteOptions& options) {
   for (const TempKind kind : {TempKind::Unnamed, TempKind::Named}) {
     TempFile temp;
     if (!safe_write::CreateTemp(target, kind, old == nullptr, temp)) {
       if (kind == TempKind::Unnamed && safe_write::NoUnnamedFiles(errno)) continue;
       if (old != nullptr && InPlaceMayHelp(errno))
-        return safe_write::WriteInPlace(target, bytes, options);
+        return safe_write::WriteInPlace(target, *old, bytes, options);
       return FailedCall("cannot create a temporary file");
     }
-    if (old != nullptr && !safe_write::CopyMetadata(target, *old, temp.File.Get())) {
+    if (old != nullptr && !safe_write::CopyMetadata(target, old->Status, temp.File.Get())) {
       safe_write::DiscardTemp(target, temp);
-      return safe_write::WriteInPlace(target, bytes, options);
+      return safe_write::WriteInPlace(target, *old, bytes, options);
     }
     if (!WriteAllAt(temp.File.Get(), bytes, 0) || !SyncToDisk(temp.File.Get())) {
       const SafeWriteResult failure = FailedCall("cannot write");
@@ -116,13 +118,111 @@ SafeWriteResult Replace(const Target& target, const struct stat* old, std::strin
       safe_write::DiscardTemp(target, temp);
       if (unnamable) continue;
       if (old != nullptr && InPlaceMayHelp(committed.Errno))
-        return safe_write::WriteInPlace(target, bytes, options);
+        return safe_write::WriteInPlace(target, *old, bytes, options);
       return committed;
     }
     if (!SyncToDisk(target.Folder)) return FailedCall("cannot sync the folder");
     return Done();
   }
   return FailedCall("cannot create a temporary file");
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+enum class Opened { Yes, Gone, Changed, Busy, Failed };
+
+// One try at opening and locking the existing target: Gone when the name is
+// free, Changed when it named another file meanwhile, Busy while another
+// save holds the lock; Failed with `failure` set.
+Opened TryOpenTarget(const Target& target, safe_write::OpenTarget& file, SafeWriteResult& failure) {
+  struct stat named {};
+  if (Retried([&] {
+        return ::fstatat(target.Folder, target.Name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+      }) != 0) {
+    if (errno == ENOENT) return Opened::Gone;
+    failure = FailedCall("cannot look at the file");
+    return Opened::Failed;
+  }
+  // Checked before it is opened: a device, FIFO or folder is never opened.
+  failure = safe_write::CheckReplaceable(target, named);
+  if (!failure.Ok) return Opened::Failed;
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const auto open_as = [&](int mode) {
+    return Retried([&] { return ::openat(target.Folder, target.Name.c_str(), mode | flags); });
+  };
+  file.File.Reset(open_as(O_RDWR));
+  file.Readable = file.File.IsOpen();
+  if (!file.File.IsOpen()) file.File.Reset(open_as(O_WRONLY));
+  if (!file.File.IsOpen()) {
+    if (errno == ENOENT) return Opened::Changed;
+    if (errno == EWOULDBLOCK) return Opened::Busy;  // a lease another program holds
+    failure = FailedCall("cannot open the file");
+    return Opened::Failed;
+  }
+  if (::fstat(file.File.Get(), &file.Status) != 0) {
+    failure = FailedCall("cannot look at the file");
+    return Opened::Failed;
+  }
+  if (!SameFile(file.Status, named)) return Opened::Changed;
+  const safe_write::LockState lock = safe_write::TryLock(file.File.Get());
+  if (lock == safe_write::LockState::Busy) return Opened::Busy;
+  // Locked: the name must still be the locked file's (a save that held the
+  // lock may have replaced it). Without locks nothing more can be had.
+  if (lock == safe_write::LockState::Locked &&
+      (Retried([&] {
+         return ::fstatat(target.Folder, target.Name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+       }) != 0 ||
+       !SameFile(file.Status, named)))
+    return Opened::Changed;
+  if (::fstat(file.File.Get(), &file.Status) != 0) {
+    failure = FailedCall("cannot look at the file");
+    return Opened::Failed;
+  }
+  return Opened::Yes;
+}
+
+// Opens and locks the existing target, waiting up to kSaveLockWait for a
+// save that holds its lock. `exists` is cleared when the name is free.
+SafeWriteResult OpenTargetLocked(const Target& target, safe_write::OpenTarget& file, bool& exists) {
+  timespec deadline = Now();
+  deadline.tv_sec += kSaveLockWait.count();
+  for (;;) {
+    SafeWriteResult failure = Done();
+    switch (TryOpenTarget(target, file, failure)) {
+      case Opened::Yes:
+        return Done();
+      case Opened::Gone:
+        exists = false;
+        file.File.Reset();
+        return Done();
+      case Opened::Failed:
+        return failure;
+      case Opened::Busy:
+        if (!Before(Now(), deadline))
+          return Failed(EWOULDBLOCK, "another program is saving the file");
+        {
+          const timespec pause{0, kLockPollNanoseconds};
+          ::nanosleep(&pause, nullptr);
+        }
+        break;
+      case Opened::Changed:
+        if (!Before(Now(), deadline)) return Failed(EAGAIN, "the file keeps changing");
+        break;
+    }
+    file.File.Reset();
+  }
 }
 
 }  // namespace
@@ -148,15 +248,13 @@ SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
   const Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.IsOpen()) return FailedCall("cannot open the folder");
   target.Folder = folder.Get();
-  struct stat old {};
-  const bool exists = ::fstatat(folder.Get(), target.Name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists && errno != ENOENT) return FailedCall("cannot look at the file");
-  if (exists) {
-    const SafeWriteResult check = safe_write::CheckReplaceable(target, old);
-    if (!check.Ok) return check;
-  }
-  safe_write::RemoveStrays(target, exists ? &old : nullptr);
-  if (exists && !ReplaceKeepsIdentity(old)) return safe_write::WriteInPlace(target, bytes, options);
+  bool exists = true;
+  safe_write::OpenTarget old;
+  const SafeWriteResult opened = OpenTargetLocked(target, old, exists);
+  if (!opened.Ok) return opened;
+  safe_write::RemoveStrays(target, exists ? &old.Status : nullptr);
+  if (exists && !ReplaceKeepsIdentity(old.Status))
+    return safe_write::WriteInPlace(target, old, bytes, options);
   return Replace(target, exists ? &old : nullptr, bytes, options);
 }
 

@@ -36,10 +36,21 @@
 // length when the caller gives one. An in-place write is not atomic against a
 // power cut.
 //
+// Saves of one file by our programs are serialized: a save holds an
+// exclusive advisory lock (flock) on the existing file itself, no lock file,
+// and once it has the lock checks that the name still names the file it
+// locked (else it starts over with the file the name has). It waits for
+// another save's lock at most kSaveLockWait, looking every 10 ms, then fails
+// (EWOULDBLOCK) and leaves the file. Two saves at once thus end with one
+// whole content, in place or by replace. Where the file system has no locks
+// (ENOLCK, EOPNOTSUPP) saves are not serialized: a replace still leaves one
+// whole content, but two saves in place at once may mix.
+//
 // Interrupted calls (EINTR) are retried. Paths are bytes in the file
 // system's encoding, never decoded.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +61,11 @@ namespace kavrel {
 // The largest old file written over in place (64 MiB): far beyond any case
 // file or picture.
 constexpr std::size_t kInPlaceOldLimit = std::size_t{64} << 20;
+
+// How long a save waits for another save of the same file to end (its lock
+// on the file): far beyond one save, and short of the time after which a
+// desktop takes a window for hung.
+constexpr std::chrono::seconds kSaveLockWait{2};
 
 struct SafeWriteResult {
   bool Ok = false;

@@ -32,8 +32,16 @@ struct Target {
 // and that this process may write; otherwise the refusal.
 SafeWriteResult CheckReplaceable(const Target& target, const struct stat& status);
 
-// The new content written over the file in place (SafeWrite.h).
-SafeWriteResult WriteInPlace(const Target& target, std::string_view bytes,
+// The existing target, open for writing (and reading where this process
+// may), locked against our other writers where the file system has locks.
+struct OpenTarget {
+  Descriptor File;
+  bool Readable = false;
+  struct stat Status {};  // of the open file, taken once it was locked
+};
+
+// The new content written over the open target in place (SafeWrite.h).
+SafeWriteResult WriteInPlace(const Target& target, const OpenTarget& file, std::string_view bytes,
                              const SafeWriteOptions& options);
 
 // Gives the new file at `temp` the owner, group, permission bits and extended
