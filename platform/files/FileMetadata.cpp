@@ -53,8 +53,8 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
-// The attribute names that `list_call` (llistxattr or flistxattr on one
-// file, given a buffer and its size) gives into `names`. False on an error.
+// The attribute names that `list_call` (flistxattr on one file, given a
+// buffer and its size) gives into `names`. False on an error.
 template <class ListCall>
 bool NamesBy(ListCall list_call, std::vector<std::string>& names) {
   std::string list;
@@ -73,11 +73,10 @@ bool ValueOnFile(int fd, const std::string& name, std::string& value, bool& pres
 
 // The new file gets exactly the old file's attributes: those it inherited
 // from the folder (a default ACL) and the old file lacks go.
-bool CopyAttributes(const std::string& old_path, int temp) {
+bool CopyAttributes(int old_file, int temp) {
   std::vector<std::string> wanted;
   std::vector<std::string> inherited;
-  if (!NamesBy([&](char* b, std::size_t s) { return ::llistxattr(old_path.c_str(), b, s); },
-               wanted) ||
+  if (!NamesBy([&](char* b, std::size_t s) { return ::flistxattr(old_file, b, s); }, wanted) ||
       !NamesBy([&](char* b, std::size_t s) { return ::flistxattr(temp, b, s); }, inherited))
     return false;
   for (const std::string& name : inherited) {
@@ -88,9 +87,7 @@ bool CopyAttributes(const std::string& old_path, int temp) {
   for (const std::string& name : wanted) {
     std::string value;
     if (!FetchBuffer(
-            [&](char* b, std::size_t s) {
-              return ::lgetxattr(old_path.c_str(), name.c_str(), b, s);
-            },
+            [&](char* b, std::size_t s) { return ::fgetxattr(old_file, name.c_str(), b, s); },
             value)) {
       if (errno == ENODATA) continue;  // removed meanwhile
       return false;
@@ -108,7 +105,8 @@ bool CopyAttributes(const std::string& old_path, int temp) {
 
 }  // namespace
 
-bool CopyMetadata(const Target& target, const struct stat& old, int temp) {
+bool CopyMetadata(const OpenTarget& old_file, int temp) {
+  const struct stat& old = old_file.Status;
   struct stat status {};
   if (::fstat(temp, &status) != 0) return false;
   // The owner first: a change of owner clears the set-id bits and file
@@ -116,7 +114,7 @@ bool CopyMetadata(const Target& target, const struct stat& old, int temp) {
   if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
       Retried([&] { return ::fchown(temp, old.st_uid, old.st_gid); }) != 0)
     return false;
-  if (!CopyAttributes(target.Path, temp)) return false;
+  if (!CopyAttributes(old_file.File.Get(), temp)) return false;
   // Last, as an access ACL changes the group bits; the bits of the old mode
   // agree with the old ACL's mask.
   if (Retried([&] { return ::fchmod(temp, old.st_mode & kPermissionBits); }) != 0) return false;

@@ -1,7 +1,6 @@
 #include "platform/files/SafeWrite.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,32 +53,6 @@ using safe_write::TempFile;
 using safe_write::TempKind;
 
 constexpr long kLockPollNanoseconds = 10'000'000;  // 10 ms between looks at a busy lock
-constexpr int kMaxLinks = 40;                      // as the kernel's own limit
-
-// `path` with every symbolic link at its end followed (the folders on the
-// way are the kernel's business); false with errno set (ELOOP, EIO...).
-bool FollowLinks(const std::string& path, std::string& resolved) {
-  resolved = path;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat status {};
-    if (::lstat(resolved.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
-    if (!S_ISLNK(status.st_mode)) return true;
-    char link[PATH_MAX];
-    const ssize_t length = ::readlink(resolved.c_str(), link, sizeof link);
-    if (length < 0) return false;
-    if (static_cast<std::size_t>(length) == sizeof link) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    const std::string to(link, static_cast<std::size_t>(length));
-    const std::size_t slash = resolved.rfind('/');
-    resolved =
-        to.front() == '/' || slash == std::string::npos ? to : resolved.substr(0, slash + 1) + to;
-  }
-  errno = ELOOP;
-  return false;
-}
-
 // A replace keeps the owner only where this process may set it, and keeps
 // hard links never.
 bool ReplaceKeepsIdentity(const struct stat& old) {
@@ -103,7 +76,7 @@ SafeWriteResult Replace(const Target& target, const safe_write::OpenTarget* old,
         return safe_write::WriteInPlace(target, *old, bytes, options);
       return FailedCall("cannot create a temporary file");
     }
-    if (old != nullptr && !safe_write::CopyMetadata(target, old->Status, temp.File.Get())) {
+    if (old != nullptr && !safe_write::CopyMetadata(*old, temp.File.Get())) {
       safe_write::DiscardTemp(target, temp);
       return safe_write::WriteInPlace(target, *old, bytes, options);
     }
@@ -231,23 +204,14 @@ SafeWriteResult SafeWrite(const std::string& path, std::string_view bytes,
                           const SafeWriteOptions& options) {
   if (path.empty() || path.find('\0') != std::string::npos)
     return Failed(EINVAL, "not a usable file name");
-  std::string resolved;
-  if (!FollowLinks(path, resolved)) return FailedCall("cannot follow the link");
-  const std::size_t slash = resolved.rfind('/');
-  const std::string folder_path = slash == std::string::npos ? std::string(".")
-                                  : slash == 0               ? std::string("/")
-                                                             : resolved.substr(0, slash);
+  Descriptor folder;
   Target target;
-  target.Name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
-  target.Path = resolved;
-  if (target.Name.empty()) return Failed(EISDIR, "is a folder");
+  const SafeWriteResult found = safe_write::FindTarget(path, folder, target);
+  if (!found.Ok) return found;
   // Beyond the limit a write would fail halfway (or raise SIGXFSZ).
   if (!safe_write::WithinFileSizeLimit(bytes.size()))
     return Failed(EFBIG, "larger than the file-size limit");
 
-  const Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.IsOpen()) return FailedCall("cannot open the folder");
-  target.Folder = folder.Get();
   bool exists = true;
   safe_write::OpenTarget old;
   const SafeWriteResult opened = OpenTargetLocked(target, old, exists);

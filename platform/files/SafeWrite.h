@@ -4,7 +4,13 @@
 // Only a regular file is replaced; a folder, device, FIFO or socket is
 // refused without being opened. A file without any write bit in its mode is
 // refused even for root. A symbolic link is followed: the file it names is
-// written and the link stays.
+// written and the link stays. The path is walked one name at a time through
+// descriptors, its links followed as the kernel's protected-symlinks rule
+// allows whatever the machine sets: in a sticky folder that everyone may
+// write, only a link whose owner is the saver or the folder's owner (else
+// EACCES). A link of /proc (/proc/self/fd/N) is followed only where its text
+// names the file the kernel reaches through it; a deleted file is refused
+// (ENOENT).
 //
 // Replacing (the usual way): the new bytes go to a temporary file in the same
 // folder, which gets the old file's owner and group, exact permission bits

@@ -25,8 +25,16 @@ bool WithinFileSizeLimit(std::size_t length);
 struct Target {
   int Folder = -1;
   std::string Name;
-  std::string Path;  // the folder's path and the name, for calls that take a path
 };
+
+// Finds the file `path` names, one name at a time through descriptors
+// (never reopened by a resolved text): the folders on the way and the
+// links at its end followed as the kernel's protected-symlinks rule
+// allows, whatever the machine sets; in a sticky folder that everyone may
+// write only a link of the saver or of the folder's owner. A link of /proc
+// must name by its text what the kernel reaches through it; a deleted file
+// behind it is refused (ENOENT). `folder` receives the open folder.
+SafeWriteResult FindTarget(const std::string& path, Descriptor& folder, Target& target);
 
 // Ok when `status` (of the target) is a regular file that has a write bit
 // and that this process may write; otherwise the refusal.
@@ -45,9 +53,9 @@ SafeWriteResult WriteInPlace(const Target& target, const OpenTarget& file, std::
                              const SafeWriteOptions& options);
 
 // Gives the new file at `temp` the owner, group, permission bits and extended
-// attributes of the target (`old` its status). False when any of them cannot
-// be had exactly.
-bool CopyMetadata(const Target& target, const struct stat& old, int temp);
+// attributes of the open target `old`. False when any of them cannot be had
+// exactly.
+bool CopyMetadata(const OpenTarget& old, int temp);
 
 // What an exclusive advisory lock (flock) on a file gave at once.
 enum class LockState {

@@ -164,6 +164,76 @@ TEST(SafeWrite, WritesTheFileALinkNamesAndKeepsTheLink) {
             (std::vector<std::string>{"alias.tax", "dangling.tax", "made.tax", "real.tax", "sub"}));
 }
 
+// Links are followed as the kernel's protected-symlinks rule allows, whatever
+// the machine sets: in a sticky folder that everyone may write, only a link
+// of the saver or of the folder's owner; at the end of the path or on the way.
+TEST(SafeWrite, ALinkInASharedFolderIsFollowedOnlyIfTheSaverOrTheFolderOwnerMadeIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give links to other users";
+  constexpr uid_t kStranger = test::kNobody - 1;
+  struct Row {
+    const char* Name;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool Followed;
+  };
+  const Row rows[] = {
+      {"another user's link, sticky folder open to all", 01777, 0, kStranger, false},
+      {"the saver's own link", 01777, kStranger, 0, true},
+      {"the folder owner's link", 01777, kStranger, kStranger, true},
+      {"another user's link, folder not sticky", 0777, 0, kStranger, true},
+      {"another user's link, sticky folder of a group", 01770, 0, kStranger, true},
+  };
+  for (const Row& row : rows) {
+    for (const bool on_the_way : {false, true}) {
+      TempFolder folder;
+      fs::create_directory(folder.Path() / "real");
+      WriteBytes(folder.File("real/case.tax"), kOld);
+      const fs::path shared = folder.Path() / "shared";
+      fs::create_directory(shared);
+      // shared/case.tax -> ../real/case.tax, or shared/real -> ../real
+      const std::string link = (shared / (on_the_way ? "real" : "case.tax")).string();
+      ASSERT_EQ(symlink(on_the_way ? "../real" : "../real/case.tax", link.c_str()), 0);
+      ASSERT_EQ(lchown(link.c_str(), row.LinkOwner, row.LinkOwner), 0);
+      ASSERT_EQ(chown(shared.c_str(), row.FolderOwner, 0), 0);
+      ASSERT_EQ(chmod(shared.c_str(), row.FolderMode), 0);
+      const std::string path = (shared / (on_the_way ? "real/case.tax" : "case.tax")).string();
+
+      const SafeWriteResult result = SafeWrite(path, kNew);
+      EXPECT_EQ(result.Ok, row.Followed) << row.Name << ": " << result.Reason;
+      if (!row.Followed) {
+        EXPECT_EQ(result.Errno, EACCES) << row.Name;
+      }
+      EXPECT_EQ(ReadBytes(folder.File("real/case.tax")), row.Followed ? kNew : kOld) << row.Name;
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"real", "shared"}));
+    }
+  }
+}
+
+// A descriptor's link in /proc is written only where its text names the
+// very file the kernel reaches through it: a deleted file is refused, and no
+// file named like it ("case.tax (deleted)") is made.
+TEST(SafeWrite, ADescriptorsLinkToADeletedFileIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.File("case.tax");
+  WriteBytes(path, kOld);
+  const int open_file = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(open_file, 0);
+  const std::string by_descriptor = "/proc/self/fd/" + std::to_string(open_file);
+  if (!fs::exists(by_descriptor)) GTEST_SKIP() << "no /proc here";
+  const SafeWriteResult kept = SafeWrite(by_descriptor, kNew);
+  EXPECT_TRUE(kept.Ok) << kept.Reason;
+  EXPECT_EQ(ReadBytes(path), kNew);
+
+  fs::remove(path);
+  const SafeWriteResult gone = SafeWrite(by_descriptor, kOld);
+  close(open_file);
+  EXPECT_FALSE(gone.Ok);
+  EXPECT_EQ(gone.Errno, ENOENT) << gone.Reason;
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
 TEST(SafeWrite, APathIsBytesNeverDecoded) {
   TempFolder folder;
   // "sj" and 相 in Shift-JIS, then ".tax": not UTF-8.
