@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-bool AppendError(OutputFormat format, const std::string_view* texts, std::string_view message,
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool AppendError(const OutputStyle& style, const std::string_view* texts, const CaseError& error,
                  std::string& out) {
-  AppendRow(format, CaseRow{texts, nullptr, message}, out);
+  AppendRow(style, CaseRow{texts, nullptr, error.Message, error.Code}, out);
   return false;
 }
 
@@ -25,10 +27,10 @@ bool AppendError(OutputFormat format, const std::string_view* texts, std::string
 // answered at once and the rest of it passed over.
 class BatchAnswers {
  public:
-  BatchAnswers(OutputFormat format, std::FILE* out) : format_(format), out_(out) {
+  BatchAnswers(const OutputStyle& style, std::FILE* out) : style_(style), out_(out) {
     carried_.reserve(kBatchLineLimit);
     pending_.reserve(kChunk + kChunk / 4);
-    AppendHeader(format, pending_);
+    AppendHeader(style, pending_);
   }
 
   // Answers the lines that `chunk` ends and keeps the start of the next.
@@ -68,9 +70,9 @@ class BatchAnswers {
   void NotText() {
     all_computed_ = false;
     if (skipping_) return;
-    AppendError(format_, nullptr,
-                "the input holds a NUL byte, so it is not text; "
-                "nothing after it is read",
+    AppendError(style_, nullptr,
+                {error_code::kInputNotText,
+                 "the input holds a NUL byte, so it is not text; nothing after it is read"},
                 pending_);
   }
 
@@ -92,21 +94,28 @@ class BatchAnswers {
       TooLong();
       return;
     }
-    all_computed_ &= AnswerBatchLine(line, format_, pending_);
+    // A spreadsheet's UTF-8 export may start with a byte-order mark.
+    if (first_line_ && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    first_line_ = false;
+    all_computed_ &= AnswerBatchLine(line, style_, pending_);
     if (pending_.size() >= kChunk) Flush();
   }
 
   void TooLong() {
     all_computed_ = false;
-    AppendError(format_, nullptr,
-                "the line is longer than " + std::to_string(kBatchLineLimit) + " bytes", pending_);
+    first_line_ = false;
+    AppendError(style_, nullptr,
+                {error_code::kLineTooLong,
+                 "the line is longer than " + std::to_string(kBatchLineLimit) + " bytes"},
+                pending_);
   }
 
-  OutputFormat format_;
+  OutputStyle style_;
   std::FILE* out_;
   std::string pending_;  // answers not yet written
   std::string carried_;  // the start of a line that a chunk cut off
   bool skipping_ = false;
+  bool first_line_ = true;
   bool all_computed_ = true;
   bool written_ = true;
 };
@@ -114,11 +123,13 @@ class BatchAnswers {
 using Texts = std::string_view[kTaxCaseFields];
 
 // The usual line of a batch: three runs of ASCII digits, each within its
-// field, with white space between and around them. Such a text is stored as
-// it is (code page 932 keeps ASCII) and atol reads it as its digits, so the
-// values come straight from the digits, with the same results as the
-// general path. Fills `texts` and `values`; false for any other line.
-bool ParseDigitsLine(std::string_view line, Texts& texts, std::int32_t (&values)[kTaxCaseFields]) {
+// field, with white space between and around them, or (`commas`) with a
+// comma between them and white space around them allowed. Such a text is
+// stored as it is (code page 932 keeps ASCII) and atol reads it as its
+// digits, so the values come straight from the digits, with the same results
+// as the general path. Fills `texts` and `values`; false for any other line.
+bool ParseDigitsLine(std::string_view line, bool commas, Texts& texts,
+                     std::int32_t (&values)[kTaxCaseFields]) {
   const char* p = line.data();
   const char* const end = p + line.size();
   for (int field = 0; field < kTaxCaseFields; ++field) {
@@ -127,13 +138,64 @@ bool ParseDigitsLine(std::string_view line, Texts& texts, std::int32_t (&values)
     std::int32_t value = 0;
     while (p != end && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
     const auto length = static_cast<std::size_t>(p - start);
-    if (length == 0 || length >= kTaxCaseFieldSize[field] || (p != end && !IsWhiteSpace(*p)))
-      return false;
+    if (length == 0 || length >= kTaxCaseFieldSize[field]) return false;
     texts[field] = std::string_view(start, length);
     values[field] = value;
+    if (commas) {
+      while (p != end && IsWhiteSpace(*p)) ++p;
+      if (field + 1 < kTaxCaseFields && (p == end || *p++ != ',')) return false;
+    } else if (p != end && !IsWhiteSpace(*p)) {
+      return false;
+    }
   }
   while (p != end && IsWhiteSpace(*p)) ++p;
   return p == end;
+}
+
+// Splits a line of comma-separated fields: a field in double quotes holds
+// what is between them, a doubled quote standing for one; white space around
+// a field is no part of it. Returns the number of fields and puts the first
+// three into `fields`, or -1 when a quote is not closed or anything but a
+// comma follows a closing quote.
+int SplitCommaLine(std::string_view line, std::string (&fields)[kTaxCaseFields]) {
+  int count = 0;
+  std::size_t pos = 0;
+  const std::size_t size = line.size();
+  while (true) {
+    while (pos < size && IsWhiteSpace(line[pos])) ++pos;
+    std::string field;
+    if (pos < size && line[pos] == '"') {
+      for (++pos;; ++pos) {
+        if (pos == size) return -1;
+        if (line[pos] == '"') {
+          if (pos + 1 == size || line[pos + 1] != '"') break;
+          ++pos;
+        }
+        field += line[pos];
+      }
+      ++pos;
+      while (pos < size && IsWhiteSpace(line[pos])) ++pos;
+      if (pos < size && line[pos] != ',') return -1;
+    } else {
+      const std::size_t start = pos;
+      while (pos < size && line[pos] != ',') ++pos;
+      std::size_t stop = pos;
+      while (stop > start && IsWhiteSpace(line[stop - 1])) --stop;
+      field = line.substr(start, stop - start);
+    }
+    if (count < kTaxCaseFields) fields[count] = std::move(field);
+    ++count;
+    if (pos == size) return count;
+    ++pos;  // the comma
+  }
+}
+
+// True for a header line: the keys or the labels of the three texts.
+bool IsHeader(const Texts& texts) {
+  const auto same = [&](const std::string_view(&names)[3]) {
+    return texts[0] == names[0] && texts[1] == names[1] && texts[2] == names[2];
+  };
+  return same(kTextKeys) || same(kTextLabels);
 }
 
 // Splits the line at white space; returns how many texts it holds and puts
@@ -153,32 +215,49 @@ int SplitLine(std::string_view line, Texts& texts) {
 
 }  // namespace
 
-bool AnswerBatchLine(std::string_view line, OutputFormat format, std::string& out) {
+bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::string& out) {
   Texts texts;
   std::int32_t values[kTaxCaseFields];
   ResultSlots results;
-  if (ParseDigitsLine(line, texts, values) &&
+  const bool commas = line.find(',') != std::string_view::npos;
+  if (ParseDigitsLine(line, commas, texts, values) &&
       ValidateCaseValues(values[0], values[1], values[2]) == InputError::kNone) {
     FillResultSlots(ComputeAmounts(values[0], values[1], values[2]), results);
   } else {
-    const int count = SplitLine(line, texts);
+    std::string fields[kTaxCaseFields];
+    int count = 0;
+    if (commas) {
+      count = SplitCommaLine(line, fields);
+      if (count < 0)
+        return AppendError(style, nullptr,
+                           {error_code::kUnclosedQuote,
+                            "a quoted field is not closed, or more than a comma follows it"},
+                           out);
+      for (int i = 0; i < kTaxCaseFields && i < count; ++i) texts[i] = fields[i];
+    } else {
+      count = SplitLine(line, texts);
+      if (count == 0) return true;  // a blank line
+    }
     if (count != kTaxCaseFields)
       return AppendError(
-          format, nullptr,
-          "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count), out);
+          style, nullptr,
+          {error_code::kWrongFieldCount,
+           "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count)},
+          out);
+    if (IsHeader(texts)) return true;
     TaxCase tax_case{};
-    std::string error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
-    if (error.empty()) error = ValidationMessage(tax_case);
-    if (!error.empty()) return AppendError(format, texts, error, out);
+    CaseError error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
+    if (!error) error = ValidationError(tax_case);
+    if (error) return AppendError(style, texts, error, out);
     results = ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
   }
-  AppendRow(format, CaseRow{texts, &results, {}}, out);
+  AppendRow(style, CaseRow{texts, &results, {}, {}}, out);
   return true;
 }
 
-int RunBatch(int in, std::FILE* out, std::FILE* errors, OutputFormat format) {
+int RunBatch(int in, std::FILE* out, std::FILE* errors, const OutputStyle& style) {
   std::vector<char> buffer(kChunk);
-  BatchAnswers answers(format, out);
+  BatchAnswers answers(style, out);
   bool text = true;
   bool read_failed = false;
   while (text) {

@@ -12,7 +12,9 @@ struct CalcRun {
   bool Help = false;
   bool Version = false;
   bool Batch = false;
-  OutputFormat Format = OutputFormat::kText;
+  OutputStyle Output;
+  // --encoding or --header was given: only for csv and tsv.
+  bool OutputOptionGiven = false;
   // The texts of the single case, as typed (UTF-8), in argument order.
   std::vector<std::string> Texts;
   // Where the picture of the single case goes, in argument order; "-" is

@@ -24,21 +24,23 @@ bool IsPlainAscii(std::string_view text) {
   return any < 0x80 && !nul;
 }
 
-std::string Refusal(int field, std::string_view why) {
+CaseError Refusal(std::string_view code, int field, std::string_view why) {
   std::string message = "the ";
   message += kFieldNames[field];
   message += " text ";
   message += why;
-  return message;
+  return {code, std::move(message)};
 }
 
-std::string TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
+CaseError TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
   std::optional<std::string> converted;
   if (!IsPlainAscii(utf8)) {
-    if (utf8.find('\0') != std::string_view::npos) return Refusal(field, "holds a NUL byte");
+    if (utf8.find('\0') != std::string_view::npos)
+      return Refusal(error_code::kTextHasNul, field, "holds a NUL byte");
     converted = Utf8ToCp932(utf8);
     if (!converted)
-      return Refusal(field, "is not UTF-8 or has a character that code page 932 lacks");
+      return Refusal(error_code::kTextNotCp932, field,
+                     "is not UTF-8 or has a character that code page 932 lacks");
   }
   const std::string_view cp932 = converted ? std::string_view(*converted) : utf8;
   const std::size_t capacity = kTaxCaseFieldSize[field] - 1;
@@ -50,7 +52,7 @@ std::string TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
     why += " bytes in code page 932; its field holds ";
     why += std::to_string(capacity);
     why += capacity == 1 ? " byte" : " bytes";
-    return Refusal(field, why);
+    return Refusal(error_code::kTextTooLong, field, why);
   }
   SetTaxCaseField(tax_case, field, cp932);
   return {};
@@ -58,20 +60,36 @@ std::string TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
 
 }  // namespace
 
-std::string CaseFromUtf8(std::string_view spouse, std::string_view children,
-                         std::string_view property, TaxCase& tax_case) {
+CaseError CaseFromUtf8(std::string_view spouse, std::string_view children,
+                       std::string_view property, TaxCase& tax_case) {
   const std::string_view texts[kTaxCaseFields] = {spouse, children, property};
   for (int field = 0; field < kTaxCaseFields; ++field) {
-    std::string error = TakeField(texts[field], field, tax_case);
-    if (!error.empty()) return error;
+    CaseError error = TakeField(texts[field], field, tax_case);
+    if (error) return error;
   }
   return {};
 }
 
-std::string ValidationMessage(const TaxCase& tax_case) {
+CaseError ValidationError(const TaxCase& tax_case) {
   const InputError error = ValidateTaxCase(tax_case);
-  if (error == InputError::kNone) return {};
-  return Cp932ToUtf8(InputErrorMessage(error));
+  std::string_view code;
+  switch (error) {
+    case InputError::kNone:
+      return {};
+    case InputError::kEmpty:
+      code = error_code::kEmptyField;
+      break;
+    case InputError::kSpouse:
+      code = error_code::kInvalidSpouse;
+      break;
+    case InputError::kChildren:
+      code = error_code::kInvalidChildren;
+      break;
+    case InputError::kProperty:
+      code = error_code::kInvalidProperty;
+      break;
+  }
+  return {code, Cp932ToUtf8(InputErrorMessage(error))};
 }
 
 }  // namespace kavrel

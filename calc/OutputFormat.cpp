@@ -1,23 +1,50 @@
 #include "calc/OutputFormat.h"
 
-#include <algorithm>
-
 #include "calc/CalcOptions.h"
 #include "calc/ResultRows.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/TextEscapes.h"
+#include "tax/ResultLabels.h"
 
 namespace kavrel {
+
+const std::string_view kTextKeys[3] = {"spouse", "children", "property"};
+const std::string_view kTextLabels[3] = {
+    "\xE9\x85\x8D\xE5\x81\xB6\xE8\x80\x85",                                     // 配偶者
+    "\xE5\xAD\x90\xE4\xBE\x9B\xE3\x81\xAE\xE4\xBA\xBA\xE6\x95\xB0",             // 子供の人数
+    "\xE5\x8F\x96\xE5\xBE\x97\xE8\xB2\xA1\xE7\x94\xA3\xE3\x81\xAE\xE4\xBE\xA1"  // 取得財産の価額
+    "\xE9\xA1\x8D"};
+
 namespace {
 
-constexpr const char* kTextKeys[3] = {"spouse", "children", "property"};
-constexpr const char* kResultKeys[ResultSlots::kCount] = {
+constexpr std::string_view kResultKeys[ResultSlots::kCount] = {
     "taxable_price", "basic_deduction", "taxable_estate", "spouse_share",     "spouse_tax",
     "child_share",   "child_tax",       "total_tax",      "spouse_reduction", "net_tax"};
-constexpr const char* kErrorKey = "error";
+constexpr std::string_view kErrorKey = "error";
+constexpr std::string_view kErrorCodeKey = "error_code";
+constexpr std::string_view kErrorLabel = "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC";  // エラー
+constexpr std::string_view kErrorCodeLabel =
+    "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89";  // エラーコード
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// True for a text that every format carries as it is: printable ASCII
+// without a double quote, comma or backslash, as the usual digits are.
+bool IsPlain(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == ',' || c == '\\') return false;
+  }
+  return true;
+}
 
 void AppendJsonString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
+  if (IsPlain(text)) {
+    out += text;
+    out += '"';
+    return;
+  }
   for (const char c : WellFormedUtf8(text)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -35,12 +62,17 @@ void AppendJsonString(std::string_view text, std::string& out) {
 }
 
 void AppendCsvField(std::string_view text, std::string& out) {
+  if (IsPlain(text)) {
+    out += text;
+    return;
+  }
   const std::string value = WellFormedUtf8(text);
-  const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
+  bool quoted = false;
+  for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || c == ',' || c == '"';
-  });
-  if (plain) {
+    quoted |= byte < 0x20 || byte == 0x7F || c == ',' || c == '"';
+  }
+  if (!quoted) {
     out += value;
     return;
   }
@@ -53,6 +85,10 @@ void AppendCsvField(std::string_view text, std::string& out) {
 }
 
 void AppendTsvField(std::string_view text, std::string& out) {
+  if (IsPlain(text)) {
+    out += text;
+    return;
+  }
   for (const char c : WellFormedUtf8(text)) {
     switch (c) {
       case '\t':
@@ -73,6 +109,7 @@ void AppendTsvField(std::string_view text, std::string& out) {
   }
 }
 
+// The result texts are decimal digits: every format takes them as they are.
 std::string_view ResultText(const ResultSlots& results, int slot) {
   return {results.ResultText[slot], static_cast<std::size_t>(results.ResultLen[slot])};
 }
@@ -80,81 +117,168 @@ std::string_view ResultText(const ResultSlots& results, int slot) {
 void AppendJsonRow(const CaseRow& row, std::string& out) {
   out += '{';
   const char* separator = "";
-  auto member = [&](const char* key, std::string_view value) {
+  auto key = [&](std::string_view name) {
     out += separator;
     separator = ",";
     out += '"';
-    out += key;
+    out += name;
     out += "\":";
-    AppendJsonString(value, out);
   };
-  if (row.Texts != nullptr)
-    for (int i = 0; i < 3; ++i) member(kTextKeys[i], row.Texts[i]);
+  if (row.Texts != nullptr) {
+    for (int i = 0; i < 3; ++i) {
+      key(kTextKeys[i]);
+      AppendJsonString(row.Texts[i], out);
+    }
+  }
   if (row.Results != nullptr) {
-    for (int slot = 0; slot < ResultSlots::kCount; ++slot)
-      member(kResultKeys[slot], ResultText(*row.Results, slot));
+    for (int slot = 0; slot < ResultSlots::kCount; ++slot) {
+      key(kResultKeys[slot]);
+      out += ResultText(*row.Results, slot);
+    }
   } else {
-    member(kErrorKey, row.Error);
+    key(kErrorKey);
+    AppendJsonString(row.Error, out);
+    key(kErrorCodeKey);
+    AppendJsonString(row.ErrorCode, out);
   }
   out += "}\n";
 }
 
-// The fourteen columns of CSV and TSV.
-void AppendSeparatedRow(const CaseRow& row, char separator,
-                        void (*append_field)(std::string_view, std::string&), std::string& out) {
+// The fifteen columns of CSV and TSV.
+template <void (*AppendField)(std::string_view, std::string&)>
+void AppendSeparatedRow(const CaseRow& row, char separator, std::string& out) {
   for (int i = 0; i < 3; ++i) {
-    if (row.Texts != nullptr) append_field(row.Texts[i], out);
+    if (row.Texts != nullptr) AppendField(row.Texts[i], out);
     out += separator;
   }
   for (int slot = 0; slot < ResultSlots::kCount; ++slot) {
-    if (row.Results != nullptr) append_field(ResultText(*row.Results, slot), out);
+    if (row.Results != nullptr) out += ResultText(*row.Results, slot);
     out += separator;
   }
-  append_field(row.Error, out);
+  AppendField(row.Error, out);
+  out += separator;
+  out += row.ErrorCode;
   out += '\n';
 }
 
-std::string ApplyFormat(CalcRun& run, const char* argument) {
-  const std::string_view name = argument;
-  if (name == "text") {
-    run.Format = OutputFormat::kText;
-  } else if (name == "tsv") {
-    run.Format = OutputFormat::kTsv;
-  } else if (name == "csv") {
-    run.Format = OutputFormat::kCsv;
-  } else if (name == "json") {
-    run.Format = OutputFormat::kJson;
+// The length of the UTF-8 character that `lead` starts in well-formed text.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  return lead < 0xF0 ? 3 : 4;
+}
+
+// Converts the well-formed UTF-8 of `out` from `start` on to code page 932,
+// a character that it lacks to "?".
+void ConvertTailToCp932(std::string& out, std::size_t start) {
+  const std::string_view tail = std::string_view(out).substr(start);
+  unsigned char any = 0;
+  for (const char c : tail) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return;  // code page 932 keeps ASCII
+  std::string converted;
+  if (std::optional<std::string> whole = Utf8ToCp932(tail)) {
+    converted = std::move(*whole);
   } else {
-    std::string message = "unknown format \"";
-    AppendEscapedEcho(name, message);
-    return message + "\" (text, tsv, csv or json)";
+    for (std::size_t pos = 0; pos < tail.size();) {
+      const std::size_t length = Utf8Length(static_cast<unsigned char>(tail[pos]));
+      const std::optional<std::string> one = Utf8ToCp932(tail.substr(pos, length));
+      converted += one ? *one : "?";
+      pos += length;
+    }
   }
-  return {};
+  out.resize(start);
+  out += converted;
+}
+
+template <typename Value>
+struct Choice {
+  std::string_view Name;
+  Value Chosen;
+};
+
+// Sets `target` to the value that `argument` names among `choices`, or
+// returns the message that names them all.
+template <typename Value, std::size_t N>
+std::string Choose(const char* argument, const Choice<Value> (&choices)[N], const char* what,
+                   Value& target) {
+  std::string names;
+  for (const Choice<Value>& choice : choices) {
+    if (choice.Name == argument) {
+      target = choice.Chosen;
+      return {};
+    }
+    names += names.empty() ? "" : (&choice == &choices[N - 1] ? " or " : ", ");
+    names += choice.Name;
+  }
+  std::string message = std::string("unknown ") + what + " \"";
+  AppendEscapedEcho(argument, message);
+  return message + "\" (" + names + ")";
+}
+
+std::string ApplyFormat(CalcRun& run, const char* argument) {
+  static constexpr Choice<OutputFormat> kChoices[] = {{"text", OutputFormat::kText},
+                                                      {"tsv", OutputFormat::kTsv},
+                                                      {"csv", OutputFormat::kCsv},
+                                                      {"json", OutputFormat::kJson}};
+  return Choose(argument, kChoices, "format", run.Output.Format);
+}
+
+std::string ApplyEncoding(CalcRun& run, const char* argument) {
+  static constexpr Choice<OutputEncoding> kChoices[] = {{"utf-8", OutputEncoding::kUtf8},
+                                                        {"utf-8-bom", OutputEncoding::kUtf8Bom},
+                                                        {"cp932", OutputEncoding::kCp932}};
+  run.OutputOptionGiven = true;
+  return Choose(argument, kChoices, "encoding", run.Output.Encoding);
+}
+
+std::string ApplyHeader(CalcRun& run, const char* argument) {
+  static constexpr Choice<HeaderNames> kChoices[] = {{"keys", HeaderNames::kKeys},
+                                                     {"labels", HeaderNames::kLabels}};
+  run.OutputOptionGiven = true;
+  return Choose(argument, kChoices, "header", run.Output.Header);
 }
 
 const CalcOptionRegistration kFormat{{"--format", "FORMAT",
                                       "print the answers as text (the default), tsv, csv or json",
                                       &ApplyFormat}};
+const CalcOptionRegistration kEncoding{{"--encoding", "ENCODING",
+                                        "csv and tsv in utf-8 (the default), utf-8-bom or cp932",
+                                        &ApplyEncoding}};
+const CalcOptionRegistration kHeader{
+    {"--header", "NAMES", "csv and tsv headers of keys (the default) or Japanese labels",
+     &ApplyHeader}};
 
 }  // namespace
 
-void AppendHeader(OutputFormat format, std::string& out) {
-  if (format != OutputFormat::kTsv && format != OutputFormat::kCsv) return;
-  const char separator = format == OutputFormat::kTsv ? '\t' : ',';
-  for (const char* key : kTextKeys) {
-    out += key;
+void AppendHeader(const OutputStyle& style, std::string& out) {
+  if (style.Format != OutputFormat::kTsv && style.Format != OutputFormat::kCsv) return;
+  if (style.Encoding == OutputEncoding::kUtf8Bom) out += kByteOrderMark;
+  const std::size_t start = out.size();
+  const char separator = style.Format == OutputFormat::kTsv ? '\t' : ',';
+  const bool labels = style.Header == HeaderNames::kLabels;
+  for (int i = 0; i < 3; ++i) {
+    out += labels ? kTextLabels[i] : kTextKeys[i];
     out += separator;
   }
-  for (const char* key : kResultKeys) {
-    out += key;
+  for (int slot = 0; slot < ResultSlots::kCount; ++slot) {
+    if (labels) {
+      out += Cp932ToUtf8(std::string_view(ResultLabels::RowLabel[slot],
+                                          static_cast<std::size_t>(ResultLabels::LabelLen[slot])));
+    } else {
+      out += kResultKeys[slot];
+    }
     out += separator;
   }
-  out += kErrorKey;
+  out += labels ? kErrorLabel : kErrorKey;
+  out += separator;
+  out += labels ? kErrorCodeLabel : kErrorCodeKey;
   out += '\n';
+  if (style.Encoding == OutputEncoding::kCp932) ConvertTailToCp932(out, start);
 }
 
-void AppendRow(OutputFormat format, const CaseRow& row, std::string& out) {
-  switch (format) {
+void AppendRow(const OutputStyle& style, const CaseRow& row, std::string& out) {
+  const std::size_t start = out.size();
+  switch (style.Format) {
     case OutputFormat::kText:
       if (row.Results != nullptr) {
         AppendResultLine(*row.Results, out);
@@ -163,17 +287,18 @@ void AppendRow(OutputFormat format, const CaseRow& row, std::string& out) {
         out += EscapedControls(row.Error);
         out += '\n';
       }
-      break;
+      return;
     case OutputFormat::kJson:
       AppendJsonRow(row, out);
-      break;
+      return;
     case OutputFormat::kCsv:
-      AppendSeparatedRow(row, ',', &AppendCsvField, out);
+      AppendSeparatedRow<&AppendCsvField>(row, ',', out);
       break;
     case OutputFormat::kTsv:
-      AppendSeparatedRow(row, '\t', &AppendTsvField, out);
+      AppendSeparatedRow<&AppendTsvField>(row, '\t', out);
       break;
   }
+  if (style.Encoding == OutputEncoding::kCp932) ConvertTailToCp932(out, start);
 }
 
 }  // namespace kavrel

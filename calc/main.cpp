@@ -42,30 +42,30 @@ int Print(const std::string& text, const char* what) {
 
 // The single case in the formats for programs: its row after the header,
 // whether it could be computed or not.
-int PrintCaseRow(const CalcRun& run, const std::string& error, const ResultSlots* results) {
+int PrintCaseRow(const CalcRun& run, const CaseError& error, const ResultSlots* results) {
   const std::string_view texts[3] = {run.Texts[0], run.Texts[1], run.Texts[2]};
   std::string out;
-  AppendHeader(run.Format, out);
-  AppendRow(run.Format, CaseRow{texts, results, error}, out);
+  AppendHeader(run.Output, out);
+  AppendRow(run.Output, CaseRow{texts, results, error.Message, error.Code}, out);
   return Print(out, "the results");
 }
 
 int RunSingleCase(const CalcRun& run) {
-  const bool text = run.Format == OutputFormat::kText;
+  const bool text = run.Output.Format == OutputFormat::kText;
   const bool table = !PictureToStandardOutput(run);
   // A case that cannot be computed: in the text format (and whenever
   // standard output carries the picture) a message on standard error, else
   // its row.
-  const auto refuse = [&](const std::string& message, const std::string& prefix) {
-    if (text || !table) return Fail(prefix + message);
-    PrintCaseRow(run, message, nullptr);
+  const auto refuse = [&](const CaseError& error, const std::string& prefix) {
+    if (text || !table) return Fail(prefix + error.Message);
+    PrintCaseRow(run, error, nullptr);
     return kFailure;
   };
   TaxCase tax_case{};
-  std::string error = CaseFromUtf8(run.Texts[0], run.Texts[1], run.Texts[2], tax_case);
-  if (!error.empty()) return refuse(error, "");
-  error = ValidationMessage(tax_case);
-  if (!error.empty())
+  CaseError error = CaseFromUtf8(run.Texts[0], run.Texts[1], run.Texts[2], tax_case);
+  if (error) return refuse(error, "");
+  error = ValidationError(tax_case);
+  if (error)
     return refuse(error,
                   "\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: ");  // 入力エラー
   const ResultSlots slots =
@@ -87,11 +87,14 @@ int Main(int argc, char** argv) {
   if (!error.empty()) return UsageError(error);
   if (run.Help) return Print(CalcUsage(), "the help");
   if (run.Version) return Print("kavrel-calc (Kavrel) " KAVREL_VERSION "\n", "the version");
+  if (run.OutputOptionGiven && run.Output.Format != OutputFormat::kCsv &&
+      run.Output.Format != OutputFormat::kTsv)
+    return UsageError("--encoding and --header are for --format=csv and tsv only");
   if (run.Batch) {
     if (!run.Texts.empty()) return UsageError("--batch reads its cases from standard input only");
     if (!run.PicturePaths.empty())
       return UsageError("the options for a single case do not combine with --batch");
-    return RunBatch(STDIN_FILENO, stdout, stderr, run.Format);
+    return RunBatch(STDIN_FILENO, stdout, stderr, run.Output);
   }
   if (run.Texts.size() != 3)
     return UsageError("expected three texts, SPOUSE CHILDREN PROPERTY; got " +

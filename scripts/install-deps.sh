@@ -45,6 +45,8 @@ ci=(
   # the arm64 check: the cross compiler, the emulator, and arm64's C library
   # for its gconv modules (multiarch)
   g++-aarch64-linux-gnu qemu-user libc6:arm64
+  # a real spreadsheet's import of the calculator's CSV (headless)
+  libreoffice-calc-nogui
 )
 case "$purpose" in
   run) packages=("${run[@]}") ;;

@@ -28,7 +28,7 @@ TEST(CalcBatch, AnswersEveryLineAndGoesOnAfterErrors) {
       "2 2 100000\n"
       "\t1  1   3097245 \n"
       "1 2\n"
-      "\n"
+      "\n"  // a blank line is passed over
       "1 2 3 4\n"
       "1 ２２ 5\n"
       "1 10 1");  // the last line without a line feed
@@ -40,7 +40,6 @@ TEST(CalcBatch, AnswersEveryLineAndGoesOnAfterErrors) {
             "error: 配偶者の有無\n"
             "3097245 67000 3030245 1515122 927036 1515122 927036 1854071 927036 927036\n"
             "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 2\n"
-            "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 0\n"
             "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 4\n"
             "error: the children text \"２２\" is 4 bytes in code page 932; its field holds 2 "
             "bytes\n"

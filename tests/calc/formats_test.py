@@ -1,13 +1,19 @@
 """kavrel-calc --format: the rows of each format read back by Python's own
-json and csv modules, for one case, invalid lines and a batch.
+json and csv modules, for one case, invalid lines and a batch, in each
+encoding and with either header; CSV also by a headless spreadsheet import
+where one is installed.
 
 Usage: formats_test.py KAVREL_CALC"""
 import csv
 import io
 import json
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 CALC = sys.argv.pop(1) if __name__ == "__main__" else None
 
@@ -15,59 +21,121 @@ TEXT_KEYS = ["spouse", "children", "property"]
 RESULT_KEYS = ["taxable_price", "basic_deduction", "taxable_estate", "spouse_share",
                "spouse_tax", "child_share", "child_tax", "total_tax", "spouse_reduction",
                "net_tax"]
-HEADER = TEXT_KEYS + RESULT_KEYS + ["error"]
+HEADER = TEXT_KEYS + RESULT_KEYS + ["error", "error_code"]
+LABELS = ["配偶者", "子供の人数", "取得財産の価額", "課税価格", "基礎控除", "課税遺産総額",
+          "配偶者相続額", "上記算出税額", "子供１人相続額", "上記算出税額", "算出税額合計",
+          "配偶者税額軽減", "差し引き納税額", "エラー", "エラーコード"]
 
-TYPICAL = "100000 76500 23500 11750 1412 5875 588 2588 1294 1294".split()
-NO_SPOUSE = "8402025 95500 8306525 0 0 1661305 1029363 5146817 0 5146817".split()
+TYPICAL = [100000, 76500, 23500, 11750, 1412, 5875, 588, 2588, 1294, 1294]
+NO_SPOUSE = [8402025, 95500, 8306525, 0, 0, 1661305, 1029363, 5146817, 0, 5146817]
+NOT_CP932 = "the children text is not UTF-8 or has a character that code page 932 lacks"
 
 
-def row(texts, values=None, error=None):
+def row(texts, values=None, error=None, code=None):
     """A row as the JSON object has it: the input texts (when the line held
-    three), then the ten values or the error."""
+    three), then the ten amounts or the error and its code."""
     result = dict(zip(TEXT_KEYS, texts)) if texts else {}
     if values:
         result.update(zip(RESULT_KEYS, values))
     else:
         result["error"] = error
+        result["error_code"] = code
     return result
 
 
-# Input lines (bytes) and the row each must give.
+# Input lines (bytes) and the row each must give; None for a line passed
+# over.
 BATCH = [
     (b"1 2 100000", row(["1", "2", "100000"], TYPICAL)),
     (b"0 5 8402025\r", row(["0", "5", "8402025"], NO_SPOUSE)),
-    (b"1 2", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 2")),
-    (b"9 0 5", row(["9", "0", "5"], error="配偶者の有無")),
+    (b"1 2", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 2",
+                 code="wrong_field_count")),
+    (b"9 0 5", row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse")),
     (b"1 \xef\xbc\x92\xef\xbc\x92 5",
      row(["1", "２２", "5"],
-         error='the children text "２２" is 4 bytes in code page 932; its field holds 2 bytes')),
+         error='the children text "２２" is 4 bytes in code page 932; its field holds 2 bytes',
+         code="text_too_long")),
+    # Comma-separated lines, quoted or not, white space around a field no part
+    # of it; blank lines and header lines of either kind are passed over.
+    (b"0,5,8402025", row(["0", "5", "8402025"], NO_SPOUSE)),
+    (b" 1 , 2 ,\t100000 \r", row(["1", "2", "100000"], TYPICAL)),
+    (b'"1", " 2", "100000"', row(["1", " 2", "100000"], TYPICAL)),
+    (b"1,2", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 2",
+                 code="wrong_field_count")),
+    (b"1,2,3,4", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 4",
+                     code="wrong_field_count")),
+    (b',,', row(["", "", ""], error="全ての項目を入力してください", code="empty_field")),
+    (b'1,2,"3', row(None, error="a quoted field is not closed, or more than a comma follows it",
+                    code="unclosed_quote")),
+    (b"", None),
+    (b" \t\r", None),
+    (b"spouse children property", None),
+    (b"spouse,children,property", None),
+    ("配偶者,子供の人数,取得財産の価額".encode(), None),
     # Undecodable bytes arrive as U+FFFD.
-    (b"1 \xff 5",
-     row(["1", "\ufffd", "5"],
-         error="the children text is not UTF-8 or has a character that code page 932 lacks")),
+    (b"1 \xff 5", row(["1", "\ufffd", "5"], error=NOT_CP932, code="text_not_cp932")),
     # Ill-formed sequences each give U+FFFD for every maximal part that
     # cannot be completed, as Python's decoder does: an overlong form, a
     # surrogate, a code point past U+10FFFF, a sequence cut off at the end.
     *[(b"1 " + bad + b" 5",
-       row(["1", bad.decode("utf-8", "replace"), "5"],
-           error="the children text is not UTF-8 or has a character that code page 932 lacks"))
+       row(["1", bad.decode("utf-8", "replace"), "5"], error=NOT_CP932, code="text_not_cp932"))
       for bad in (b"\xc0\x80", b"\xe0\x80\x80", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
                   b"\xe3\x81", b"\xf0\x9f\x98")],
     # Control bytes, quotes, commas and backslashes survive every format; the
     # message quotes its text escaped.
-    (b'1 \x01\x1b 5', row(["1", "\x01\x1b", "5"], ["5", "57500"] + ["0"] * 8)),
-    (b'1 2, "\\,"7', row(["1", "2,", '"\\,"7'], error="取得財産の価額")),
+    (b'1 \x01\x1b 5', row(["1", "\x01\x1b", "5"], [5, 57500] + [0] * 8)),
+    (b'1, "2,", """\\,""7"', row(["1", "2,", '"\\,"7'], error="取得財産の価額",
+                                 code="invalid_property")),
     (b'1 2 "\\\x01abcde',
      row(["1", "2", '"\\\x01abcde'],
          error='the property text "\\"\\\\\\x01abcde" is 8 bytes in code page 932; its field '
-               'holds 7 bytes')),
-    (b"1 2 " + b"9" * 5000, row(None, error="the line is longer than 4096 bytes")),
+               'holds 7 bytes', code="text_too_long")),
+    (b"1 2 " + b"9" * 5000, row(None, error="the line is longer than 4096 bytes",
+                                code="line_too_long")),
 ]
 
 
-def run(arguments, stdin=b""):
+def run_bytes(arguments, stdin=b""):
     done = subprocess.run([CALC] + arguments, input=stdin, capture_output=True, timeout=60)
-    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+    return done.returncode, done.stdout, done.stderr.decode("utf-8")
+
+
+def run(arguments, stdin=b""):
+    status, out, err = run_bytes(arguments, stdin)
+    return status, out.decode("utf-8"), err
+
+
+# The encodings of CSV and TSV with Python's codec for each; only utf-8-bom
+# starts with the byte-order mark.
+ENCODINGS = {"utf-8": "utf-8", "utf-8-bom": "utf-8-sig", "cp932": "cp932"}
+# A few lines whose rows hold Japanese and a text that code page 932 lacks.
+SMALL_BATCH = b"1 2 100000\n9 0 5\n1 \xff 5\n"
+
+
+def small_batch_rows(encoding):
+    lacking = "?" if encoding == "cp932" else "\ufffd"
+    return [row(["1", "2", "100000"], TYPICAL),
+            row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse"),
+            row(["1", lacking, "5"], error=NOT_CP932, code="text_not_cp932")]
+
+
+def soffice_rows(path):
+    """The cells of a flat OpenDocument spreadsheet: (type, value) for each,
+    the type "float" for a number, "string" for a text, None for empty."""
+    ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+          "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+          "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+    rows = []
+    for record in ET.parse(path).iter("{%s}table-row" % ns["table"]):
+        cells = []
+        for cell in record.findall("table:table-cell", ns):
+            repeated = int(cell.get("{%s}number-columns-repeated" % ns["table"], "1"))
+            kind = cell.get("{%s}value-type" % ns["office"])
+            value = (cell.get("{%s}value" % ns["office"]) if kind == "float" else
+                     "".join(p.text or "" for p in cell.findall("text:p", ns)))
+            cells += [(kind, value)] * repeated
+        rows.append(cells)
+    return rows
 
 
 def unescape_tsv(field):
@@ -79,29 +147,41 @@ def unescape_tsv(field):
     return "".join(out)
 
 
-def rows_from(format_name, out):
+def records_from(format_name, out):
+    """The records of CSV or TSV text, header first."""
+    if format_name == "csv":
+        return list(csv.reader(io.StringIO(out, newline="")))
+    return [[unescape_tsv(f) for f in line.split("\t")] for line in out.split("\n")[:-1]]
+
+
+def rows_from(format_name, out, header=None):
     """The rows of an output, as JSON objects would hold them."""
     if format_name == "json":
         return [json.loads(line) for line in out.splitlines()]
-    if format_name == "csv":
-        records = list(csv.reader(io.StringIO(out, newline="")))
-    else:
-        records = [[unescape_tsv(f) for f in line.split("\t")] for line in out.split("\n")[:-1]]
-    assert records[0] == HEADER, records[0]
+    records = records_from(format_name, out)
+    assert records[0] == (header or HEADER), records[0]
     rows = []
     for record in records[1:]:
         assert len(record) == len(HEADER), record
         fields = dict(zip(HEADER, record))
         texts = [fields[k] for k in TEXT_KEYS]
-        values = [fields[k] for k in RESULT_KEYS]
-        rows.append(row(texts if any(texts) else None,
-                        values if fields["error"] == "" else None, fields["error"]))
+        computed = fields["error"] == "" and fields["error_code"] == ""
+        values = [int(fields[k]) for k in RESULT_KEYS] if computed else None
+        rows.append(row(texts if any(texts) else None, values, fields["error"],
+                        fields["error_code"]))
     return rows
+
+
+def as_separated(expected):
+    """A row as CSV and TSV can tell it: three empty texts are none."""
+    if all(expected.get(k) == "" for k in TEXT_KEYS):
+        return {k: v for k, v in expected.items() if k not in TEXT_KEYS}
+    return expected
 
 
 class Formats(unittest.TestCase):
     def expected_batch(self):
-        return [expected for _, expected in BATCH]
+        return [expected for _, expected in BATCH if expected is not None]
 
     def test_a_batch_reads_back_in_every_format(self):
         stdin = b"\n".join(line for line, _ in BATCH) + b"\n"
@@ -111,13 +191,16 @@ class Formats(unittest.TestCase):
                 self.assertEqual(status, 2)
                 self.assertEqual(err, "")
                 self.assertNotIn("\r\n", out)
-                self.assertEqual(rows_from(format_name, out), self.expected_batch())
+                expected = self.expected_batch()
+                if format_name != "json":
+                    expected = [as_separated(r) for r in expected]
+                self.assertEqual(rows_from(format_name, out), expected)
                 if format_name == "csv":  # a field with control bytes is quoted
                     self.assertIn(',"\x01\x1b",', out)
 
     def test_text_is_the_default_and_the_format_of_old(self):
         stdin = b"1 2 100000\n1 2\n"
-        expected = (" ".join(TYPICAL) + "\n"
+        expected = (" ".join(map(str, TYPICAL)) + "\n"
                     "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 2\n")
         self.assertEqual(run(["--batch"], stdin)[1], expected)
         self.assertEqual(run(["--batch", "--format=text"], stdin)[1], expected)
@@ -125,9 +208,9 @@ class Formats(unittest.TestCase):
     def test_one_case_gives_the_rows_of_a_batch_of_one(self):
         cases = [
             (["1", "2", "100000"], 0, row(["1", "2", "100000"], TYPICAL)),
-            (["9", "0", "5"], 2, row(["9", "0", "5"], error="配偶者の有無")),
+            (["9", "0", "5"], 2, row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse")),
             # An argument may hold what no batch line can: a line feed, a tab.
-            (["1", "2\n", "1\t0"], 0, row(["1", "2\n", "1\t0"], ["1", "76500"] + ["0"] * 8)),
+            (["1", "2\n", "1\t0"], 0, row(["1", "2\n", "1\t0"], [1, 76500] + [0] * 8)),
         ]
         for texts, status, expected in cases:
             for format_name in ("json", "csv", "tsv"):
@@ -135,6 +218,76 @@ class Formats(unittest.TestCase):
                     got_status, out, _ = run(["--format=" + format_name, "--"] + texts)
                     self.assertEqual(got_status, status)
                     self.assertEqual(rows_from(format_name, out), [expected])
+
+    def test_each_encoding_and_header_reads_back_in_its_codec(self):
+        for format_name in ("csv", "tsv"):
+            for encoding, codec in ENCODINGS.items():
+                for header, names in (("keys", HEADER), ("labels", LABELS)):
+                    with self.subTest(format=format_name, encoding=encoding, header=header):
+                        status, out, err = run_bytes(
+                            ["--batch", "--format=" + format_name, "--encoding=" + encoding,
+                             "--header=" + header], SMALL_BATCH)
+                        self.assertEqual((status, err), (2, ""))
+                        self.assertEqual(out.startswith(b"\xef\xbb\xbf"),
+                                         encoding == "utf-8-bom")
+                        self.assertEqual(rows_from(format_name, out.decode(codec), names),
+                                         small_batch_rows(encoding))
+
+    def test_encoding_and_header_are_for_csv_and_tsv(self):
+        for arguments in (["--format=json", "--encoding=cp932"], ["--header=labels"],
+                          ["--format=csv", "--encoding=latin-1"], ["--format=csv", "--header=x"]):
+            with self.subTest(arguments=arguments):
+                status, out, err = run(arguments + ["1", "2", "100000"])
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn("Try 'kavrel-calc --help'.", err)
+
+    def test_a_spreadsheets_csv_goes_through_a_batch_and_back(self):
+        cases = [["1", "2", "100000"], ["0", "10", "9999999"], ["1", "0", "1"], ["0", "1", "500"]]
+        text = run(["--batch"], "".join(" ".join(c) + "\n" for c in cases).encode())[1]
+        expected = [[int(v) for v in line.split()] for line in text.splitlines()]
+        for encoding, header, quoting in (("utf-8-sig", LABELS[:3], csv.QUOTE_ALL),
+                                          ("utf-8", TEXT_KEYS, csv.QUOTE_MINIMAL)):
+            with self.subTest(encoding=encoding):
+                sheet = io.StringIO(newline="")
+                writer = csv.writer(sheet, quoting=quoting)  # CR LF line ends
+                writer.writerow(header)
+                writer.writerows(cases)
+                sheet.write("\r\n")
+                status, out, err = run(["--batch", "--format=csv"],
+                                       sheet.getvalue().encode(encoding))
+                self.assertEqual((status, err), (0, ""))
+                rows = rows_from("csv", out)
+                self.assertEqual([[r[k] for k in TEXT_KEYS] for r in rows], cases)
+                self.assertEqual([[r[k] for k in RESULT_KEYS] for r in rows], expected)
+
+    def test_a_spreadsheet_imports_the_header_and_amounts_as_numbers(self):
+        soffice = shutil.which("soffice")
+        if soffice is None:
+            if os.environ.get("CI"):
+                self.fail("CI installs LibreOffice (scripts/install-deps.sh)")
+            self.skipTest("no headless LibreOffice (soffice) installed")
+        # The encoding named in the filter: 76 is UTF-8, 64 code page 932.
+        filters = {"utf-8": "76", "utf-8-bom": "76", "cp932": "64"}
+        with tempfile.TemporaryDirectory() as folder:
+            for encoding in ENCODINGS:
+                status, out, _ = run_bytes(["--batch", "--format=csv", "--encoding=" + encoding,
+                                            "--header=labels"], SMALL_BATCH)
+                with open(os.path.join(folder, encoding + ".csv"), "wb") as f:
+                    f.write(out)
+            for code in sorted(set(filters.values())):
+                files = [os.path.join(folder, e + ".csv") for e, c in filters.items() if c == code]
+                subprocess.run([soffice, "--headless", "-env:UserInstallation=file://" + folder,
+                                "--infilter=CSV:44,34,%s,1" % code, "--convert-to", "fods",
+                                "--outdir", folder] + files,
+                               check=True, capture_output=True, timeout=120)
+            for encoding in ENCODINGS:
+                with self.subTest(encoding=encoding):
+                    rows = soffice_rows(os.path.join(folder, encoding + ".fods"))
+                    self.assertEqual(rows[0], [("string", name) for name in LABELS])
+                    self.assertEqual(rows[1][:13], [("float", str(v)) for v in
+                                                    [1, 2, 100000] + TYPICAL])
+                    self.assertEqual(rows[2][13:], [("string", "配偶者の有無"),
+                                                    ("string", "invalid_spouse")])
 
     def test_an_empty_batch_prints_the_header_alone(self):
         self.assertEqual(run(["--batch", "--format=csv"])[1], ",".join(HEADER) + "\n")
