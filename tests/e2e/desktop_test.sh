@@ -15,7 +15,8 @@ main=$(wait_window "相続税額: \[無題\]")
 keys "$main" alt+f o
 open=$(wait_window "ﾌｧｲﾙ:ｵｰﾌﾟﾝ")
 wait_a11y '^ *table column header\|名前\|'
-for text in 'push button\|OK\|' 'push button\|Cancel\|' 'label\|ﾌｧｲﾙ名\(N\):\|'; do
+# A push button's role reads "push button" (Debian 12) or "button" (Debian 13).
+for text in '(push )?button\|OK\|' '(push )?button\|Cancel\|' 'label\|ﾌｧｲﾙ名\(N\):\|'; do
   grep -Eq -- "^ *$text" "$E2E_TMP/a11y.txt" || fail "the open dialog lacks $text"
 done
 keys "$open" Escape

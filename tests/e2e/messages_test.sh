@@ -16,8 +16,9 @@ expect_box() {
   grep -A3 -E "^  alert\|${caption}\|" "$E2E_TMP/a11y.txt" | grep -qF -- "label|${text}|" ||
     { cat "$E2E_TMP/a11y.txt" >&2; fail "the box '${caption}' does not read '${text}'"; }
 }
+# Its role reads "push button" (Debian 12) or "button" (Debian 13).
 expect_button() {
-  grep -qE -- "push button\|$1\|" "$E2E_TMP/a11y.txt" || fail "no button '$1'"
+  grep -qE -- "(push )?button\|$1\|" "$E2E_TMP/a11y.txt" || fail "no button '$1'"
 }
 # Answers the box that has the caption with keys.
 answer_box() {
