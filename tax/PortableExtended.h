@@ -21,6 +21,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "tax/Uint128.h"
+
 namespace kavrel {
 
 // Which operand is zero or the larger and which way a result rounds vary
@@ -191,7 +193,7 @@ class PortableExtended {
   }
 
  private:
-  __extension__ typedef unsigned __int128 Wide;
+  using Wide = Uint128;
 
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kSignBit = kTopBit;

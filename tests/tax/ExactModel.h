@@ -12,9 +12,11 @@
 #include <array>
 #include <cstdint>
 
+#include "tax/Uint128.h"
+
 namespace kavrel::exact {
 
-__extension__ typedef unsigned __int128 Uint128;
+using kavrel::Uint128;
 
 // ±Mantissa × 2^Exponent, exact; zero has Mantissa 0. Values made here are
 // normalised (an odd Mantissa, zero unsigned), so equal values compare equal.
