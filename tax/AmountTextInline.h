@@ -25,8 +25,10 @@ inline constexpr std::int64_t kLimit = 100000000;  // 10^8: eight digits at most
 // current rounding mode, which is to nearest (the default, never changed).
 // Out of range or NaN gives a value outside ±kLimit.
 inline std::int64_t RoundToWhole(double value) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   return _mm_cvtsd_si64(_mm_set_sd(value));
+#elif defined(__SSE2__)  // 32-bit x86: out of range gives −2^31
+  return _mm_cvtsd_si32(_mm_set_sd(value));
 #else
   return std::llrint(value);
 #endif

@@ -54,7 +54,7 @@ inline int ExceededBounds(double share) {
     count = _mm_sub_epi64(count, _mm_castpd_si128(greater));
   }
   count = _mm_add_epi64(count, _mm_unpackhi_epi64(count, count));
-  return static_cast<int>(_mm_cvtsi128_si64(count));
+  return _mm_cvtsi128_si32(count);  // the low half of the count (at most 12)
 #else
   int exceeded = 0;
   for (float bound : kLowerBounds) exceeded += share > static_cast<double>(bound) ? 1 : 0;

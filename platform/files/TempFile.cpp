@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -44,10 +45,10 @@ std::string RandomTag() {
   if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long seed =
-        static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 20);
+    std::uint64_t seed =
+        static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(::getpid()) << 20);
     for (unsigned char& byte : random) {
-      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
       byte = static_cast<unsigned char>(seed >> 56);
     }
   }
