@@ -30,7 +30,8 @@ SafeWriteResult CheckReplaceable(const Target& target, const struct stat& status
   // Root may write any file; a mode without write bits still means read-only.
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     return Failed(EACCES, "the file is read-only");
-  if (::faccessat(target.Folder, target.Name.c_str(), W_OK, AT_EACCESS) != 0)
+  if (Retried([&] { return ::faccessat(target.Folder, target.Name.c_str(), W_OK, AT_EACCESS); }) !=
+      0)
     return FailedCall("cannot write the file");
   return Done();
 }

@@ -52,8 +52,14 @@
 // (ENOLCK, EOPNOTSUPP) saves are not serialized: a replace still leaves one
 // whole content, but two saves in place at once may mix.
 //
-// Interrupted calls (EINTR) are retried. Paths are bytes in the file
-// system's encoding, never decoded.
+// A file system without unnamed files (O_TMPFILE), locks or user attributes
+// still saves, through a named temporary file or in place, and keeps
+// nothing behind; a temporary file that fails is removed at once.
+//
+// Every call that a signal may interrupt (EINTR) is retried: opening,
+// linking, renaming and removing names, looking them up, owner, mode and
+// attribute changes, locks, reads, writes, length changes and syncs. Paths
+// are bytes in the file system's encoding, never decoded.
 #pragma once
 
 #include <chrono>

@@ -178,7 +178,7 @@ bool TakeFreeName(const Target& target, TempFile& temp) {
         return ::linkat(target.Folder, temp.Name.c_str(), target.Folder, target.Name.c_str(), 0);
       }) != 0)
     return false;
-  ::unlinkat(target.Folder, temp.Name.c_str(), 0);
+  Retried([&] { return ::unlinkat(target.Folder, temp.Name.c_str(), 0); });
   temp.Name.clear();
   return true;
 }
@@ -209,7 +209,7 @@ void RemoveIfDead(const Target& target, const struct stat* old, const std::strin
         return ::fstatat(target.Folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW);
       }) == 0 &&
       SameFile(opened, named)) {
-    ::unlinkat(target.Folder, entry.c_str(), 0);
+    Retried([&] { return ::unlinkat(target.Folder, entry.c_str(), 0); });
   }
 }
 
@@ -267,7 +267,7 @@ SafeWriteResult CommitTemp(const Target& target, TempFile& temp, bool& unnamable
 }
 
 void DiscardTemp(const Target& target, TempFile& temp) {
-  if (!temp.Name.empty()) ::unlinkat(target.Folder, temp.Name.c_str(), 0);
+  if (!temp.Name.empty()) Retried([&] { return ::unlinkat(target.Folder, temp.Name.c_str(), 0); });
   temp.Name.clear();
   temp.File.Reset();
 }

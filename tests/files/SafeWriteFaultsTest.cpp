@@ -1,6 +1,9 @@
 // Saves that fail or are cut short: under a file-size limit, killed at every
-// system call, on a full file system. Each ends with the whole old content or
-// the whole new content, and the next save leaves no stray behind.
+// system call, on a full file system, on file systems without locks or
+// unnamed files, on a disk that fails. Each ends with the whole old content
+// or the whole new content, and leaves no stray behind.
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::ChildUser;
+using test::FailingCall;
 using test::KillOutcome;
+using test::kNew;
 using test::kOld;
 using test::ReadBytes;
 using test::RunInChild;
@@ -192,6 +197,111 @@ TEST(SafeWriteFaults, AFullFileSystemLeavesTheOldFileOrTheWholeNewOne) {
     if (outcome == ChildOutcome::NotPossible)
       GTEST_SKIP() << "no private mount namespace here to mount a small file system";
     EXPECT_EQ(outcome, ChildOutcome::True) << NameOf(row.How) << ", " << row.New.size() << " bytes";
+  }
+}
+
+// Calls that fail as on a file system or disk that lacks them.
+const FailingCall kNoLocks{SYS_flock, ENOLCK};
+const FailingCall kNoUnnamedFiles{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE, O_TMPFILE};
+const FailingCall kNoUserAttributes{SYS_fsetxattr, EOPNOTSUPP};
+const FailingCall kSyncFails{SYS_fsync, EIO};
+
+// Without locks, unnamed files or user attributes (a home over NFS without
+// its lock daemon has neither of the first two), saves still succeed one
+// after another and leave nothing behind; a temporary file that fails is
+// removed at once.
+TEST(SafeWriteFaults, AFileSystemWithoutLocksOrUnnamedFilesStillSavesAndLeavesNothing) {
+  struct Row {
+    const char* Name;
+    std::vector<FailingCall> Failing;
+    bool Saves;
+  };
+  const Row rows[] = {
+      {"no locks", {kNoLocks}, true},
+      {"no unnamed files", {kNoUnnamedFiles}, true},
+      {"neither", {kNoLocks, kNoUnnamedFiles}, true},
+      {"no user attributes", {kNoUserAttributes}, true},
+      {"neither, and the disk fails the sync", {kNoLocks, kNoUnnamedFiles, kSyncFails}, false},
+  };
+  const std::string contents[] = {kNew, kOld, "1\n2\n100000\n0123456789\n"};
+  for (const Row& row : rows) {
+    for (const Way how : {Way::Replace, Way::InPlace}) {
+      TempFolder folder;
+      const std::string path = MakeOld(folder, how);
+      const ChildOutcome outcome = test::RunWithFailingCalls(row.Failing, [&] {
+        for (const std::string& bytes : contents) {
+          const SafeWriteResult result = SafeWrite(path, bytes);
+          if (result.Ok != row.Saves) {
+            std::fprintf(stderr, "%s, %s: %s\n", row.Name, NameOf(how), result.Reason.c_str());
+            return false;
+          }
+        }
+        return true;
+      });
+      if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << "no seccomp filter here";
+      EXPECT_EQ(outcome, ChildOutcome::True) << row.Name << ", " << NameOf(how);
+      EXPECT_EQ(ReadBytes(path), row.Saves ? contents[2] : kOld) << row.Name << ", " << NameOf(how);
+      EXPECT_EQ(folder.Entries(), EntriesOf(how)) << row.Name << ", " << NameOf(how);
+    }
+  }
+}
+
+// A write in place that fails once bytes of the new content are in the file
+// puts the old bytes back: the disk fails the sync or the length change after
+// the write, or (where no space can be reserved) runs full midway through it.
+TEST(SafeWriteFaults, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
+  const std::string longer = "1\n2\n100000\n0123456789\n";
+#ifdef SYS_ftruncate64
+  const FailingCall length_fails{SYS_ftruncate64, EIO};
+#else
+  const FailingCall length_fails{SYS_ftruncate, EIO};
+#endif
+  const FailingCall write_fails{SYS_pwrite64, EIO, 2, 0xFFFFFFFF,
+                                static_cast<std::uint32_t>(longer.size())};
+  struct Row {
+    const char* Name;
+    std::vector<FailingCall> Failing;
+    std::string New;
+    bool FullDisk;
+  };
+  const Row rows[] = {
+      {"the sync after the write fails", {kSyncFails}, kNew, false},
+      {"the length change after the write fails", {length_fails}, kNew, false},
+      {"the write of the new bytes fails", {write_fails}, longer, false},
+      {"the disk runs full midway", {{SYS_fallocate, EOPNOTSUPP}}, std::string(5000, '7'), true},
+  };
+  for (const Row& row : rows) {
+    TempFolder folder;
+    const fs::path where = row.FullDisk ? folder.Path() / "small" : folder.Path();
+    const auto prepare = [&] {
+      WriteBytes((where / "case.tax").string(), kOld);
+      fs::create_hard_link(where / "case.tax", where / "link.tax");
+    };
+    const auto save = [&] {
+      const SafeWriteResult result = SafeWrite((where / "case.tax").string(), row.New);
+      const std::string now = ReadBytes((where / "case.tax").string());
+      if (result.Ok || now != kOld || ReadBytes((where / "link.tax").string()) != kOld) {
+        std::fprintf(stderr, "%s: ok %d (%s), %zu bytes\n", row.Name, result.Ok,
+                     result.Reason.c_str(), now.size());
+        return false;
+      }
+      return true;
+    };
+    ChildOutcome outcome = ChildOutcome::NotPossible;
+    if (row.FullDisk) {
+      fs::create_directory(where);
+      outcome = test::RunInFullFileSystem(where, prepare, save, row.Failing);
+    } else {
+      prepare();
+      outcome = test::RunWithFailingCalls(row.Failing, save);
+    }
+    if (outcome == ChildOutcome::NotPossible && test::ChildrenCannotRun())
+      GTEST_SKIP() << "no child process runs under the emulator";
+    if (outcome == ChildOutcome::NotPossible) {
+      std::printf("skipped here: %s (no seccomp filter or no mount)\n", row.Name);
+      continue;
+    }
+    EXPECT_EQ(outcome, ChildOutcome::True) << row.Name;
   }
 }
 

@@ -1,9 +1,14 @@
 #include "tests/support/ChildProcess.h"
 
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <stddef.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -75,6 +80,57 @@ void Fill(const std::filesystem::path& folder) {
   std::fclose(filler);
 }
 
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_I386;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_ARM;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+sock_filter Statement(std::uint16_t code, std::uint32_t k) { return {code, 0, 0, k}; }
+sock_filter Jump(std::uint16_t code, std::uint32_t k, std::uint8_t if_true, std::uint8_t if_false) {
+  return {code, if_true, if_false, k};
+}
+
+// Installs a seccomp filter in this process that fails the `failing` calls;
+// false where that cannot be done.
+bool FailCalls(const std::vector<FailingCall>& failing) {
+  if (failing.empty()) return true;
+  if (kAuditArch == 0) return false;
+  const std::uint32_t arch = offsetof(seccomp_data, arch);
+  const std::uint32_t number = offsetof(seccomp_data, nr);
+  std::vector<sock_filter> program = {
+      Statement(BPF_LD | BPF_W | BPF_ABS, arch),
+      Jump(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+      Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  for (const FailingCall& call : failing) {
+    const bool by_argument = call.Argument >= 0;
+    program.push_back(Statement(BPF_LD | BPF_W | BPF_ABS, number));
+    program.push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call.Number), 0,
+                           by_argument ? 4 : 1));
+    if (by_argument) {
+      // The low half of the argument comes first on these little-endian machines.
+      program.push_back(
+          Statement(BPF_LD | BPF_W | BPF_ABS,
+                    static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 8 * call.Argument)));
+      program.push_back(Statement(BPF_ALU | BPF_AND | BPF_K, call.Mask));
+      program.push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, call.Value, 0, 1));
+    }
+    program.push_back(Statement(
+        BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(call.Errno) & 0xFFFF)));
+  }
+  program.push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 }  // namespace
 
 bool ChildrenCannotRun() { return std::getenv("KAVREL_TEST_EMULATOR") != nullptr; }
@@ -136,9 +192,18 @@ KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body) {
   }
 }
 
+ChildOutcome RunWithFailingCalls(const std::vector<FailingCall>& failing,
+                                 const std::function<bool()>& body) {
+  return RunForked([&] {
+    if (!FailCalls(failing)) _exit(kChildNotPossible);
+    return body();
+  });
+}
+
 ChildOutcome RunInFullFileSystem(const std::filesystem::path& mount_point,
                                  const std::function<void()>& prepare,
-                                 const std::function<bool()>& body) {
+                                 const std::function<bool()>& body,
+                                 const std::vector<FailingCall>& failing) {
   return RunForked([&] {
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -146,6 +211,7 @@ ChildOutcome RunInFullFileSystem(const std::filesystem::path& mount_point,
       _exit(kChildNotPossible);
     prepare();
     Fill(mount_point);
+    if (!FailCalls(failing)) _exit(kChildNotPossible);
     return body();
   });
 }

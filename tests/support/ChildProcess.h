@@ -1,12 +1,14 @@
 // Child processes for tests of files: one that drops root's privileges or
 // limits file sizes, one killed at a chosen system call, one that sees a full
-// file system.
+// file system, one whose chosen system calls fail.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace kavrel::test {
 
@@ -43,12 +45,31 @@ enum class KillOutcome { Killed, Finished, NotPossible };
 // NotPossible when the child cannot be traced here.
 KillOutcome RunKilledAtSyscall(int syscall, const std::function<void()>& body);
 
+// NotPossible when no file system can be mounted here.
+// A system call that a child's seccomp filter fails with `Errno` without
+// running it: every call of `Number` (a SYS_ constant), or only those whose
+// argument `Argument` (0-5; its low 32 bits), masked with `Mask`, is `Value`.
+struct FailingCall {
+  long Number = 0;
+  int Errno = 0;
+  int Argument = -1;  // -1: every call
+  std::uint32_t Mask = 0;
+  std::uint32_t Value = 0;
+};
+
+// Runs `body` in a forked child in which the `failing` calls fail as the
+// kernel of a file system that lacks them, or a failing disk, would have
+// them fail. NotPossible where no filter can be installed.
+ChildOutcome RunWithFailingCalls(const std::vector<FailingCall>& failing,
+                                 const std::function<bool()>& body);
+
 // Runs `body` in a child with a mount namespace of its own, in which a small
 // file system (16 KiB) is mounted at `mount_point` (an empty folder),
 // `prepare` has put its files there, and a filler file has taken its last
-// block. NotPossible when no file system can be mounted here.
+// block; the `failing` calls fail from then on (as RunWithFailingCalls).
 ChildOutcome RunInFullFileSystem(const std::filesystem::path& mount_point,
                                  const std::function<void()>& prepare,
-                                 const std::function<bool()>& body);
+                                 const std::function<bool()>& body,
+                                 const std::vector<FailingCall>& failing = {});
 
 }  // namespace kavrel::test
