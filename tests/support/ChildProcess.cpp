@@ -116,9 +116,9 @@ bool FailCalls(const std::vector<FailingCall>& failing) {
                            by_argument ? 4 : 1));
     if (by_argument) {
       // The low half of the argument comes first on these little-endian machines.
-      program.push_back(
-          Statement(BPF_LD | BPF_W | BPF_ABS,
-                    static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 8 * call.Argument)));
+      const std::size_t argument = offsetof(seccomp_data, args) +
+                                   sizeof(std::uint64_t) * static_cast<std::size_t>(call.Argument);
+      program.push_back(Statement(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(argument)));
       program.push_back(Statement(BPF_ALU | BPF_AND | BPF_K, call.Mask));
       program.push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, call.Value, 0, 1));
     }
