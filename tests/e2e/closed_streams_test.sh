@@ -12,6 +12,7 @@ for closing in "0<&-" "1>&-" "2>&-"; do
   # shellcheck disable=SC2294  # the redirection is the one under test
   eval 'QT_LOGGING_RULES="*.debug=true" "$KAVREL" "$case_file" \
     >"$E2E_TMP/kavrel.out" 2>"$E2E_TMP/kavrel.err" '"$closing"' &'
+  # shellcheck disable=SC2034  # lib.sh's wait_exit reads it
   KAVREL_PID=$!
   main=$(wait_window "相続税額: Case1.tax")
   wait_case_drawn "$main" 1 2 100000
