@@ -11,16 +11,19 @@
 //   TaxWindowDrop.cpp     a case file dropped on the window
 //   TaxWindowDisplay.cpp  CmResult, CmGraph, the table and graph painters
 //   TaxWindowOutput.cpp   CmCopyTable, CmSavePicture, the drawing area's picture
+//   TaxWindowPrint.cpp    CmPrint, CmSavePdf, the result's page
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QMainWindow>
 
 #include "case/TaxCase.h"
+#include "display/ResultPage.h"
 #include "platform/paint/DeviceContext.h"
 #include "tax/ResultSlots.h"
 
@@ -46,6 +49,8 @@ class TTaxWindow : public QMainWindow {
   std::int16_t NoResult = 1;   // 1 until the first result is computed
   kavrel::ResultSlots ResultSlots{};
   kavrel::TaxCase TaxCase{};
+  // The preconditions ResultSlots was computed from, recorded by CmResult.
+  kavrel::TaxCase ResultCase{};
 
   // --- Commands -----------------------------------------------------------
   // Runs the handler that the command table (app/CommandTable.h) gives for
@@ -66,6 +71,11 @@ class TTaxWindow : public QMainWindow {
   void CmCopyTable();
   // The drawing area's picture as a PNG file chosen in the save dialog.
   void CmSavePicture();
+  // The result's page (display/ResultPage.h) on a printer chosen in the
+  // print dialog, on the printer's default paper (A4 where it has none).
+  void CmPrint();
+  // The result's page as a PDF file chosen in the save dialog.
+  void CmSavePdf();
 
   // --- Close protocol -----------------------------------------------------
   // True when the window may close: at once while IsDirty is 0, else only
@@ -154,11 +164,13 @@ class TTaxWindow : public QMainWindow {
   // The drawing area's menu and the keys that open it (Shift+F10, Menu).
   void BuildDrawingAreaMenu();
   void ShowDrawingAreaMenu(const QPoint& global_pos);
-  // The copy and save commands are enabled once a result exists.
+  // The drawing area's commands are enabled once a result exists.
   void UpdateOutputActions();
   // The drawing area as shown: its 610 × 326 logical pixels, one image pixel
   // each, whatever the device pixel ratio.
   QImage DrawingAreaPicture() const;
+  // The page of the result as the drawing area shows it, dated today.
+  ResultPageContent PageContent() const;
   // The drawing area's description for assistive technology: the table of
   // the result, set by the result command (nothing else changes it).
   void UpdateAccessibleDescription();
@@ -182,6 +194,9 @@ class TTaxWindow : public QMainWindow {
   QMenu* drawing_area_menu_ = nullptr;
   bool shown_once_ = false;
   bool close_approved_ = false;
+  // The result the graph on the drawing area was painted from; none while
+  // no graph is shown.
+  std::optional<kavrel::ResultSlots> graph_shown_;
 };
 
 }  // namespace kavrel

@@ -17,6 +17,7 @@ double TTaxWindow::TaxOnShare(double share) { return kavrel::TaxOnShare(share); 
 
 void TTaxWindow::CmResult() {
   ResultSlots = ComputeResultSlots(TaxCase.SpouseText, TaxCase.ChildrenText, TaxCase.PropertyText);
+  ResultCase = TaxCase;
   NoResult = 0;
   UpdateOutputActions();
   UpdateAccessibleDescription();
@@ -44,6 +45,7 @@ void TTaxWindow::ShowResultTable() {
 void TTaxWindow::PaintGraph(DeviceContext& dc) {
   if (NoResult) return;
   kavrel::PaintGraph(dc, ResultSlots);
+  graph_shown_ = ResultSlots;
 }
 
 void TTaxWindow::PaintGraphBars(DeviceContext& dc, std::int16_t x, std::int16_t y) {

@@ -87,9 +87,10 @@ void TTaxWindow::BuildMenu() {
 }
 
 // The drawing area's menu. Its actions also belong to the window, so that
-// their keys (copy: Ctrl+C and Ctrl+Insert) work while it is closed; menu 200
-// carries no keys. Shift+F10 and the Menu key open it at the drawing area's
-// corner, as the window system's keyboard menu request does.
+// their keys (copy: Ctrl+C and Ctrl+Insert; print: Ctrl+P) work while it is
+// closed; menu 200 carries no keys. Shift+F10 and the Menu key open it at
+// the drawing area's corner, as the window system's keyboard menu request
+// does.
 void TTaxWindow::BuildDrawingAreaMenu() {
   drawing_area_menu_ = new QMenu(this);
   drawing_area_menu_->setObjectName(QStringLiteral("DrawingAreaMenu"));
@@ -98,6 +99,8 @@ void TTaxWindow::BuildDrawingAreaMenu() {
     if (item.Command == CM_COPYTABLE) {
       action->setShortcuts(
           {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    } else if (item.Command == CM_PRINT) {
+      action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     }
     addAction(action);
   }

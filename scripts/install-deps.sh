@@ -36,6 +36,8 @@ test=(
   # desktops query it, the manual pages rendered, the scalable icon drawn
   dpkg-dev desktop-file-utils appstream lintian shared-mime-info xdg-utils
   libfile-mimeinfo-perl man-db librsvg2-bin
+  # the result's PDF read back: its text, fonts, page and rendering
+  poppler-utils
 )
 ci=(
   # the sanitizer build and the fuzz targets

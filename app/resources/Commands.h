@@ -18,7 +18,9 @@
   ROW(CM_ABOUT, 203, CmAbout)             \
   ROW(CM_GRAPH, 204, CmGraph)             \
   ROW(CM_COPYTABLE, 301, CmCopyTable)     \
-  ROW(CM_SAVEPICTURE, 302, CmSavePicture)
+  ROW(CM_SAVEPICTURE, 302, CmSavePicture) \
+  ROW(CM_PRINT, 303, CmPrint)             \
+  ROW(CM_SAVEPDF, 304, CmSavePdf)
 
 namespace kavrel {
 

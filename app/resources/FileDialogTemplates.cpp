@@ -72,4 +72,10 @@ const DialogTemplate& PictureSaveTemplate() {
   return save;
 }
 
+const DialogTemplate& PdfSaveTemplate() {
+  static const DialogTemplate save =
+      SaveTemplate("PDF\x82\xC6\x82\xB5\x82\xC4\x95\xDB\x91\xB6");  // PDFとして保存
+  return save;
+}
+
 }  // namespace kavrel

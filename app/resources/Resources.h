@@ -23,7 +23,8 @@ struct MenuPopup {
 
 const std::vector<MenuPopup>& MainMenu();
 
-// The drawing area's context menu: copy the table, save the picture.
+// The drawing area's context menu: copy the table, save the picture, print,
+// save the PDF.
 const std::vector<MenuItem>& DrawingAreaMenu();
 
 // "ABOUT", "INPUTDATA"; the file dialogs by their numbers.
@@ -34,6 +35,8 @@ const DialogTemplate& FileSaveTemplate();  // 32513
 // The save dialog of the picture: the controls of 32513 under the caption
 // "画像として保存", which also heads the message of a save that failed.
 const DialogTemplate& PictureSaveTemplate();
+// The PDF's save dialog, the same under "PDFとして保存".
+const DialogTemplate& PdfSaveTemplate();
 
 // The Qt resource path of the icon "ICON_1" (32 × 32, 16 colours).
 constexpr const char* kIconResource = ":/kavrel/icon_1.png";

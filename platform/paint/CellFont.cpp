@@ -42,6 +42,18 @@ QString JapaneseFamily() {
   return families.isEmpty() ? QString() : families.first();
 }
 
+// The character of 1 or 2 CP932 bytes (at most two are read), U+FFFD when
+// they do not decode.
+QString GlyphOf(std::string_view cp932_char) {
+  const std::size_t length = std::min<std::size_t>(cp932_char.size(), 2);
+  const std::string utf8 = Cp932ToUtf8(cp932_char.substr(0, length));
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+int CellWidth(std::string_view cp932_char) {
+  return cp932_char.size() >= 2 ? CellFont::kWideWidth : CellFont::kNarrowWidth;
+}
+
 bool IsControl(const QString& glyph) {
   return glyph.size() == 1 && (glyph.at(0).unicode() < 0x20 || glyph.at(0).unicode() == 0x7F);
 }
@@ -115,10 +127,17 @@ const QImage& CellFont::GlyphMask(std::string_view cp932_char) {
   const quint32 key = CharacterKey(cp932_char);
   auto it = masks_.find(key);
   if (it != masks_.end()) return *it;
-  const std::size_t length = std::min<std::size_t>(cp932_char.size(), 2);
-  const std::string utf8 = Cp932ToUtf8(cp932_char.substr(0, length));
-  const QString glyph = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return *masks_.insert(key, Rasterise(glyph, length == 2 ? kWideWidth : kNarrowWidth));
+  return *masks_.insert(key, Rasterise(GlyphOf(cp932_char), CellWidth(cp932_char)));
+}
+
+void CellFont::DrawGlyph(QPainter& painter, QPointF cell, std::string_view cp932_char) const {
+  const QString glyph = GlyphOf(cp932_char);
+  if (glyph.isEmpty() || IsControl(glyph)) return;
+  painter.save();
+  painter.setFont(font_);
+  painter.translate(cell);
+  DrawInCell(painter, glyph, CellWidth(cp932_char));
+  painter.restore();
 }
 
 QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {
@@ -130,6 +149,11 @@ QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setFont(font_);
   painter.setPen(Qt::black);
+  DrawInCell(painter, glyph, cell_width);
+  return mask;
+}
+
+void CellFont::DrawInCell(QPainter& painter, const QString& glyph, int cell_width) const {
   // A fallback glyph wider than its cell is narrowed into it, and centred
   // when narrower; the preferred font's glyphs fill their cells already.
   const qreal advance = QFontMetricsF(font_).horizontalAdvance(glyph);
@@ -138,7 +162,6 @@ QImage CellFont::Rasterise(const QString& glyph, int cell_width) const {
   painter.translate(inset, 0);
   painter.scale(sx, vertical_scale_);
   painter.drawText(QPointF(0, ascent_), glyph);
-  return mask;
 }
 
 }  // namespace kavrel

@@ -15,11 +15,14 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <string_view>
+
+class QPainter;
 
 namespace kavrel {
 
@@ -52,12 +55,20 @@ class CellFont {
   // U+FFFD. Kept for reuse.
   const QImage& GlyphMask(std::string_view cp932_char);
 
+  // Draws one CP932 character (1 or 2 bytes) as text in its cell, whose
+  // top-left corner is `cell` in the painter's coordinates, with the
+  // painter's pen: the glyph that GlyphMask rasterises, as the font's own
+  // outline. A control character draws nothing.
+  void DrawGlyph(QPainter& painter, QPointF cell, std::string_view cp932_char) const;
+
   // A key of one CP932 character: its bytes (at most two) and their count.
   static quint32 CharacterKey(std::string_view cp932_char);
 
  private:
   CellFont();
   QImage Rasterise(const QString& glyph, int cell_width) const;
+  // Draws `glyph` into a cell of `cell_width` at the painter's origin.
+  void DrawInCell(QPainter& painter, const QString& glyph, int cell_width) const;
 
   QFont font_;
   bool exact_ = false;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 
@@ -80,11 +81,14 @@ void AddSelection(GdiObject handle, int delta) {
 }  // namespace
 
 struct DeviceContext::State {
-  explicit State(QImage& target) : Image(target), Ratio(target.devicePixelRatio()) {}
+  explicit State(QImage& target) : Image(&target), Ratio(target.devicePixelRatio()) {}
+  explicit State(QPainter& painter) : Borrowed(&painter) {}
 
-  QImage& Image;
-  qreal Ratio;
-  QPainter Painter;
+  QImage* Image = nullptr;       // painted in device pixels; null when painting figures
+  QPainter* Borrowed = nullptr;  // the painter of a vector device, not owned
+  qreal Ratio = 1;
+  QPainter Own;
+  QPainter& Painter = Borrowed != nullptr ? *Borrowed : Own;
   GdiObject Brush = kWhiteBrush;
   GdiObject Pen = kBlackPen;
   int X = 0;
@@ -99,6 +103,10 @@ struct DeviceContext::State {
   // block of device pixels with shared edges, so figures tile without gaps.
   void Fill(int left, int top, int right, int bottom, Rgb colour) {
     if (!Painter.isActive() || right <= left || bottom <= top) return;
+    if (Image == nullptr) {
+      Painter.fillRect(QRectF(left, top, right - left, bottom - top), ToQColor(colour));
+      return;
+    }
     const int x0 = Device(left), y0 = Device(top);
     Painter.fillRect(QRect(x0, y0, Device(right) - x0, Device(bottom) - y0), ToQColor(colour));
   }
@@ -142,11 +150,15 @@ struct DeviceContext::State {
   // The CP932 text at (x, y), cell by cell: each cell composed once and
   // then copied, over what is there in OPAQUE mode, blended in TRANSPARENT.
   void Text(int x, int y, std::string_view bytes) {
+    if (Image == nullptr) {
+      TextAsGlyphs(x, y, bytes);
+      return;
+    }
     GlyphCells& cells = GlyphCells::Instance();
     const QRgb text = ToQColor(TextColour).rgb();
     const QRgb background = ToQColor(BkColour).rgb();
     const bool opaque = BkMode == OPAQUE;
-    const QImage::Format format = Image.format();
+    const QImage::Format format = Image->format();
     const int y0 = Device(y);
     const int height = Device(y + CellFont::kCellHeight) - y0;
     if (opaque) Painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -163,6 +175,21 @@ struct DeviceContext::State {
       pos += length;
     }
     if (opaque) Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+
+  // The same cells on a vector device: the background filled in OPAQUE
+  // mode, then each character drawn as text of the cell font in its cell.
+  void TextAsGlyphs(int x, int y, std::string_view bytes) {
+    CellFont& font = CellFont::Instance();
+    Painter.setPen(ToQColor(TextColour));
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const auto length = static_cast<std::size_t>(Cp932CharLength(bytes, pos));
+      const int width = length == 2 ? CellFont::kWideWidth : CellFont::kNarrowWidth;
+      if (BkMode == OPAQUE) Fill(x, y, x + width, y + CellFont::kCellHeight, BkColour);
+      font.DrawGlyph(Painter, QPointF(x, y), bytes.substr(pos, length));
+      x += width;
+      pos += length;
+    }
   }
 };
 
@@ -188,6 +215,16 @@ QImage LogicalPicture(const QImage& image, const QRect& area) {
   return picture;
 }
 
+DeviceContext::DeviceContext(QPainter& painter, const QTransform& to_device)
+    : state_(std::make_unique<State>(painter)) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setWorldTransform(to_device);
+  painter.setFont(CellFont::Instance().Font());
+  AddSelection(state_->Brush, 1);
+  AddSelection(state_->Pen, 1);
+}
+
 DeviceContext::DeviceContext(QImage& image) : state_(std::make_unique<State>(image)) {
   if (image.isNull() || !state_->Painter.begin(&image)) return;
   QPainter& painter = state_->Painter;
@@ -203,7 +240,10 @@ DeviceContext::DeviceContext(QImage& image) : state_(std::make_unique<State>(ima
 DeviceContext::~DeviceContext() {
   AddSelection(state_->Brush, -1);
   AddSelection(state_->Pen, -1);
-  if (state_->Painter.isActive()) state_->Painter.end();
+  if (state_->Borrowed != nullptr)
+    state_->Borrowed->restore();
+  else if (state_->Own.isActive())
+    state_->Own.end();
 }
 
 GdiObject DeviceContext::CreateSolidBrush(Rgb colour) {

@@ -15,6 +15,11 @@
 // is painted at its resolution with the same logical figures (each logical
 // pixel a block of device pixels; text the same glyphs enlarged).
 //
+// A vector device (a PDF, a printer) is painted with the same figures as
+// filled rectangles, and text as text of the cell font (searchable, its font
+// embedded by the device), each glyph placed in its cell as an image gets
+// it; a logical pixel is mapped to the device by a transform.
+//
 // A new context has the stock white brush and black 1-pixel pen selected,
 // background mode OPAQUE, background white and text black. Objects and the
 // painting run on the GUI thread only.
@@ -25,7 +30,9 @@
 #include "platform/paint/Gdi.h"
 
 class QImage;
+class QPainter;
 class QRect;
+class QTransform;
 
 namespace kavrel {
 
@@ -48,6 +55,10 @@ class DeviceContext {
   // that cannot be painted on (null, or a format QPainter cannot paint) is
   // left as it is: the context keeps its state but draws nothing.
   explicit DeviceContext(QImage& image);
+  // Paints through `painter`, active on a vector device, with logical
+  // coordinates mapped by `to_device`; the painter's state is as it was
+  // once the context is destroyed. Needs a QGuiApplication (the cell font).
+  DeviceContext(QPainter& painter, const QTransform& to_device);
   ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;

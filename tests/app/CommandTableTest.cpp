@@ -43,7 +43,8 @@ TEST(CommandTable, NumbersAndActionNamesAreTheCommandsOwn) {
       {24329, "CM_FILENEW"},    {24330, "CM_FILEOPEN"},  {24333, "CM_FILESAVE"},
       {24334, "CM_FILESAVEAS"}, {24340, "CM_EXIT"},      {201, "CM_INPUT"},
       {202, "CM_RESULT"},       {203, "CM_ABOUT"},       {204, "CM_GRAPH"},
-      {301, "CM_COPYTABLE"},    {302, "CM_SAVEPICTURE"},
+      {301, "CM_COPYTABLE"},    {302, "CM_SAVEPICTURE"}, {303, "CM_PRINT"},
+      {304, "CM_SAVEPDF"},
   };
   TTaxWindow window(nullptr, "");
   std::map<int, std::string> table;

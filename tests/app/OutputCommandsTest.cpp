@@ -27,11 +27,13 @@
 
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
+#include "display/ResultPage.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TaxCases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalScript.h"
+#include "tests/support/qt/PdfProbe.h"
 #include "tests/support/qt/PixelProbe.h"
 #include "tests/support/qt/QtStrings.h"
 
@@ -104,10 +106,12 @@ class Outputs : public testing::Test {
   const QMimeData& Clipboard() const { return *QGuiApplication::clipboard()->mimeData(); }
   QImage ClipboardImage() const { return Rgb32(qvariant_cast<QImage>(Clipboard().imageData())); }
 
-  // Saves the picture through the save dialog, typing `path`.
-  ShownFileDialog SavePicture(const std::string& path, ModalScript& script) {
+  // Saves the picture (or with CM_SAVEPDF the page) through the save
+  // dialog, typing `path`.
+  ShownFileDialog SavePicture(const std::string& path, ModalScript& script,
+                              int command = CM_SAVEPICTURE) {
     script.TypeName(path);
-    window_.Dispatch(CM_SAVEPICTURE);
+    window_.Dispatch(command);
     EXPECT_EQ(script.FileDialogs.size(), 1u);
     return script.FileDialogs.empty() ? ShownFileDialog{} : script.FileDialogs[0];
   }
@@ -156,11 +160,15 @@ TEST_F(Outputs, TheDrawingAreaMenuOpensByMouseAndKeysWithItsItemsEnabledOnceARes
       EXPECT_EQ(menu->objectName(), QStringLiteral("DrawingAreaMenu"));
       EXPECT_EQ(menu->pos(), window_.DrawingArea().mapToGlobal(opening.At));
       const QList<QAction*> items = menu->actions();
-      ASSERT_EQ(items.size(), 2);
+      ASSERT_EQ(items.size(), 4);
       EXPECT_EQ(items[0]->text(), U("表をコピー(&C)"));
       EXPECT_EQ(items[1]->text(), U("画像として保存(&S)..."));
+      EXPECT_EQ(items[2]->text(), U("印刷(&P)..."));
+      EXPECT_EQ(items[3]->text(), U("PDFとして保存(&D)..."));
       EXPECT_EQ(items[0], window_.ActionFor(CM_COPYTABLE));
       EXPECT_EQ(items[1], window_.ActionFor(CM_SAVEPICTURE));
+      EXPECT_EQ(items[2], window_.ActionFor(CM_PRINT));
+      EXPECT_EQ(items[3], window_.ActionFor(CM_SAVEPDF));
       for (QAction* item : items)
         EXPECT_EQ(item->isEnabled(), with_result) << item->objectName().toStdString();
       QTest::keyClick(menu, Qt::Key_Escape);
@@ -179,11 +187,13 @@ TEST_F(Outputs, NothingIsCopiedOrSavedBeforeTheFirstResult) {
   ModalScript script;  // no steps: a dialog would fail the test
   QTest::keyClick(&window_, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(&window_, Qt::Key_Insert, Qt::ControlModifier);
-  window_.Dispatch(CM_COPYTABLE);
-  window_.Dispatch(CM_SAVEPICTURE);
+  QTest::keyClick(&window_, Qt::Key_P, Qt::ControlModifier);
+  for (const int command : {CM_COPYTABLE, CM_SAVEPICTURE, CM_PRINT, CM_SAVEPDF})
+    window_.Dispatch(command);
   EXPECT_EQ(Clipboard().text(), kSentinel);
   EXPECT_FALSE(Clipboard().hasImage());
   EXPECT_TRUE(script.FileDialogs.empty());
+  EXPECT_TRUE(script.Dialogs.empty());
   EXPECT_TRUE(folder_.Entries().empty());
 }
 
@@ -289,6 +299,56 @@ TEST_F(Outputs, TheSavedPictureIsTheCalculatorsPicturePixelForPixel) {
 }
 #endif
 
+// The page shows the drawing area as it stands: the stale graph of an
+// earlier result beside the new table, or no graph when none was shown; and
+// the preconditions of the result, with a line when others were entered since.
+TEST_F(Outputs, ThePdfIsThePageOfTheResultAsTheWindowShowsIt) {
+  struct Scene {
+    const char* Name;
+    std::function<void()> Show;
+    std::vector<const char*> Texts;
+    bool Changed;
+  };
+  const Scene scenes[] = {
+      {"stale graph, other preconditions since",
+       [this] {
+         Compute("1", "2", "100000");
+         window_.Dispatch(CM_GRAPH);
+         Compute("0", "1", "100000");
+         window_.TaxCase = MakeCase("1", "3", "5000");
+       },
+       {"配偶者: なし", "子供の人数: 1人", "取得財産の価額: 100000千円", "8450",
+        "別の前提条件が入力されています"},
+       true},
+      {"no graph shown",
+       [this] { Compute("1", "2", "100000"); },
+       {"配偶者: あり", "子供の人数: 2人", "取得財産の価額: 100000千円", "1294"},
+       false},
+  };
+  const QSizeF a4(210 / 25.4 * kPagePixelsPerInch, 297 / 25.4 * kPagePixelsPerInch);
+  const QPoint corner = ResultPageAreaTransform(a4).map(QPointF(0, 0)).toPoint();
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.Name);
+    scene.Show();
+    const QImage shown = Rgb32(window_.DrawingArea().Image());
+    const std::string path = folder_.File(std::string(scene.Name) + ".pdf");
+    ModalScript script;
+    const ShownFileDialog dialog = SavePicture(path, script, CM_SAVEPDF);
+    EXPECT_TRUE(dialog.Save);
+    EXPECT_EQ(dialog.Title, U("PDFとして保存"));
+    EXPECT_EQ(dialog.NameText, U("*.pdf"));
+    EXPECT_TRUE(script.Boxes.empty());
+
+    const std::string text = PdfText(path);
+    for (const char* expected : scene.Texts)
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("別の前提条件") != std::string::npos, scene.Changed);
+    const QImage page = PdfPage(path, kPagePixelsPerInch);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(PixelsNotInPlace(shown, page, corner, 1, shown.pixel(5, 5)), 0);
+  }
+}
+
 TEST_F(Outputs, ACancelledSaveWritesNothing) {
   Compute("1", "2", "100000");
   ModalScript script;
@@ -298,35 +358,45 @@ TEST_F(Outputs, ACancelledSaveWritesNothing) {
   EXPECT_TRUE(folder_.Entries().empty());
 }
 
-TEST_F(Outputs, AnExistingPictureIsReplacedOnlyOnYesToTheQuestion) {
+TEST_F(Outputs, AnExistingPictureOrPdfIsReplacedOnlyOnYesToTheQuestion) {
+  struct Kind {
+    int Command;
+    const char* Caption;
+    const char* Extension;
+    const char* Header;  // what a written file begins with
+  };
   Compute("1", "2", "100000");
-  const std::string path = folder_.File("existing.png");
-  const std::string dangling = folder_.File("dangling.png");
-  fs::create_symlink(folder_.File("nowhere.png"), dangling);
-  for (const int answer : {IDNO, IDYES}) {
-    for (const std::string& target : {path, dangling}) {
-      SCOPED_TRACE(testing::Message() << target << (answer == IDYES ? ": Yes" : ": No"));
-      if (target == path) WriteBytes(path, "an older picture");
-      ModalScript script;
-      script.BoxAnswer = answer;
-      SavePicture(target, script);
-      ASSERT_EQ(script.Boxes.size(), 1u);
-      EXPECT_EQ(script.Boxes[0].Text, U(target) + U(" は既に存在します。\n置き換えますか?"));
-      EXPECT_EQ(script.Boxes[0].Caption, U("画像として保存"));
-      EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Question);
-      EXPECT_EQ(script.Boxes[0].Owner, &window_);
-      EXPECT_EQ(script.Boxes[0].Buttons, 2);
-      EXPECT_EQ(script.Boxes[0].DefaultButton, U("いいえ(&N)"));
-      const QImage written(U(target), "PNG");
-      EXPECT_EQ(Rgb32(written) == window_.DrawingArea().Image(), answer == IDYES);
+  for (const Kind& kind : {Kind{CM_SAVEPICTURE, "画像として保存", ".png", "\x89PNG"},
+                           Kind{CM_SAVEPDF, "PDFとして保存", ".pdf", "%PDF-"}}) {
+    const std::string path = folder_.File(std::string("existing") + kind.Extension);
+    const std::string dangling = folder_.File(std::string("dangling") + kind.Extension);
+    fs::create_symlink(folder_.File(std::string("nowhere") + kind.Extension), dangling);
+    for (const int answer : {IDNO, IDYES}) {
+      for (const std::string& target : {path, dangling}) {
+        SCOPED_TRACE(testing::Message() << target << (answer == IDYES ? ": Yes" : ": No"));
+        if (target == path) WriteBytes(path, "an older file");
+        ModalScript script;
+        script.BoxAnswer = answer;
+        SavePicture(target, script, kind.Command);
+        ASSERT_EQ(script.Boxes.size(), 1u);
+        EXPECT_EQ(script.Boxes[0].Text, U(target) + U(" は既に存在します。\n置き換えますか?"));
+        EXPECT_EQ(script.Boxes[0].Caption, U(kind.Caption));
+        EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Question);
+        EXPECT_EQ(script.Boxes[0].Owner, &window_);
+        EXPECT_EQ(script.Boxes[0].Buttons, 2);
+        EXPECT_EQ(script.Boxes[0].DefaultButton, U("いいえ(&N)"));
+        EXPECT_EQ(fs::exists(target) && ReadBytes(target).starts_with(kind.Header),
+                  answer == IDYES);
+      }
+      EXPECT_EQ(ReadBytes(path) == "an older file", answer == IDNO);
     }
-    EXPECT_EQ(ReadBytes(path) == "an older picture", answer == IDNO);
+    // A new name asks nothing.
+    const std::string fresh = folder_.File(std::string("new") + kind.Extension);
+    ModalScript script;
+    SavePicture(fresh, script, kind.Command);
+    EXPECT_TRUE(script.Boxes.empty());
+    EXPECT_TRUE(ReadBytes(fresh).starts_with(kind.Header));
   }
-  // A new name asks nothing.
-  ModalScript script;
-  SavePicture(folder_.File("new.png"), script);
-  EXPECT_TRUE(script.Boxes.empty());
-  EXPECT_TRUE(fs::exists(folder_.File("new.png")));
 }
 
 TEST_F(Outputs, AFailedSaveIsToldAndLeavesWhatWasThere) {
@@ -368,6 +438,14 @@ TEST_F(Outputs, AFailedSaveIsToldAndLeavesWhatWasThere) {
     EXPECT_EQ(box.Owner, &window_);
     EXPECT_EQ(folder_.Entries(), before);
   }
+  ModalScript script;
+  script.TypeName(folder_.File("no-such-folder/page.pdf"));
+  window_.Dispatch(CM_SAVEPDF);
+  ASSERT_EQ(script.Boxes.size(), 1u);
+  EXPECT_EQ(script.Boxes[0].Text,
+            U(folder_.File("no-such-folder/page.pdf")) + U(" を\n作成できません."));
+  EXPECT_EQ(script.Boxes[0].Caption, U("PDFとして保存"));
+  EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Warning);
   EXPECT_EQ(ReadBytes(folder_.File("folder.png/inside")), "kept");
   EXPECT_EQ(ReadBytes(folder_.File("read-only.png")), "an older picture");
 }
