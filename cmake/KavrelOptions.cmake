@@ -38,6 +38,8 @@ if(KAVREL_SANITIZE)
   target_compile_options(kavrel_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(kavrel_options INTERFACE -fsanitize=address,undefined)
+  # Set for g++ and clang++ alike (g++ alone defines __SANITIZE_ADDRESS__).
+  target_compile_definitions(kavrel_options INTERFACE KAVREL_SANITIZE=1)
 endif()
 
 # kavrel_offer_headers(TARGET [PRIVATE]) — makes the headers of the calling

@@ -138,7 +138,7 @@ TEST(CalcBatch, AFailedReadAnswersNoPartOfALine) {
 // with its error, not by a signal: an endless line of NUL bytes, and a long
 // line of text followed by a case.
 TEST(CalcBatch, EndlessInputRunsInConstantMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KAVREL_SANITIZE)
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
 #endif
   const struct {

@@ -35,7 +35,7 @@ long ResidentKiB() {
 // A sanitizer's allocator keeps freed memory for itself (the address
 // sanitizer's quarantine, the leak sanitizer's caches), so the resident
 // memory says nothing there; the sanitizer checks for leaks at exit instead.
-#if defined(__SANITIZE_ADDRESS__) || defined(KAVREL_LEAK_CHECK)
+#if defined(KAVREL_SANITIZE) || defined(KAVREL_LEAK_CHECK)
 constexpr bool kCompareResidentMemory = false;
 #else
 constexpr bool kCompareResidentMemory = true;
