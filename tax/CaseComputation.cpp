@@ -1,11 +1,10 @@
 #include "tax/CaseComputation.h"
 
-#include <type_traits>
-
 #include "tax/AmountText.h"
 #include "tax/AmountTextInline.h"
 #include "tax/Atol.h"
 #include "tax/ExtendedPrecision.h"
+#include "tax/ExtendedSteps.h"
 #include "tax/RateScheduleInline.h"
 
 namespace kavrel {
@@ -15,28 +14,6 @@ constexpr std::uint32_t kDeductionPerHeir = 9500;
 constexpr std::int32_t kDeductionBase = 48000;
 
 static_assert(kAmountTextSize <= ResultSlots::kTextSize, "a result text must fit its slot");
-
-// One child's share, taxable / c, or with a spouse (s not 0) taxable / 2c:
-// one rounding of the exact quotient, by one division by c or 2c (exact in
-// a double). For the portable format the dividend is halved instead, which
-// is exact (taxable is a whole number), so that the divisor stays c.
-template <class E>
-double ChildShareIn(double taxable, std::int32_t s, std::int32_t c) {
-  if constexpr (std::is_same_v<E, PortableExtended>)
-    return PortableExtended::QuotientToDouble(s == 0 ? taxable : taxable / 2, c);
-  else
-    return static_cast<double>(E(taxable) /
-                               E(s == 0 ? static_cast<double>(c) : static_cast<double>(c) * 2));
-}
-
-// c × child's tax + spouse's tax.
-template <class E>
-double TotalIn(std::int32_t c, double child_tax, double spouse_tax) {
-  if constexpr (std::is_same_v<E, PortableExtended>)
-    return PortableExtended::ProductPlusToDouble(c, child_tax, spouse_tax);
-  else
-    return static_cast<double>(E(c) * E(child_tax) + E(spouse_tax));
-}
 
 }  // namespace
 
@@ -59,12 +36,16 @@ CaseAmounts ComputeAmountsIn(std::int32_t s, std::int32_t c, std::int32_t p) {
   const double spouse_share = s != 0 ? taxable / 2 : 0.0;
   const double spouse_tax = schedule::TaxOnShareIn<E>(spouse_share);
 
-  // With a spouse the half of the estate (exact) is divided by c, not
-  // stored in between (ChildShareIn).
-  const double child_share = c != 0 ? ChildShareIn<E>(taxable, s, c) : 0.0;
+  // One child's share, taxable / c, or with a spouse taxable / 2c: one
+  // rounding of the exact quotient. With a spouse the dividend is the half
+  // of the estate, which is exact (taxable is a whole number), so the
+  // divisor stays c and the exact quotient is the same.
+  const double child_share =
+      c != 0 ? ExtendedSteps<E>::Quotient(s == 0 ? taxable : taxable / 2, c) : 0.0;
   const double child_tax = schedule::TaxOnShareIn<E>(child_share);
 
-  const double total = TotalIn<E>(c, child_tax, spouse_tax);
+  // c × child's tax + spouse's tax.
+  const double total = ExtendedSteps<E>::ProductPlus(c, child_tax, spouse_tax);
   // Both taxes added are of the same sign (a negative c has shares and taxes
   // of at most 0), so the total is 0 or far above the subnormal range: its
   // half is exact, and total − half (or total − 0) is exact and not negative.
