@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 
 namespace kavrel {
 namespace {
@@ -76,49 +77,50 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     const std::string_view name = argument.substr(0, argument.find('='));
     const QtOption* option = FindQtOption(name);
-    if (option == nullptr) return Failure("unknown option " + std::string(name));
+    if (option == nullptr) return Failure(Fill(Tr("unknown option %s"), {name}));
     if (name.size() != argument.size() && !option->TakesValue)
-      return Failure("option " + std::string(name) + " takes no value");
+      return Failure(Fill(Tr("option %s takes no value"), {name}));
     line.QtArguments.emplace_back(argument);
     if (option->TakesValue && name.size() == argument.size()) {
-      if (i + 1 >= argc) return Failure("option " + std::string(name) + " needs a value");
+      if (i + 1 >= argc) return Failure(Fill(Tr("option %s needs a value"), {name}));
       line.QtArguments.emplace_back(argv[++i]);
     }
   }
   if (files.size() > 1)
-    return Failure("one case file at most; got " + std::to_string(files.size()));
+    return Failure(Fill(Tr("one case file at most; got %s"), {std::to_string(files.size())}));
   if (files.size() == 1) {
-    if (files[0].empty()) return Failure("an empty file name");
+    if (files[0].empty()) return Failure(Tr("an empty file name"));
     line.CaseFile = files[0];
   }
   return line;
 }
 
 std::string HelpText() {
-  return "Usage: kavrel [OPTION]... [--] [FILE]\n"
-         "\n"
-         "Simulates the Japanese inheritance tax of one estate by the schedule for\n"
-         "deaths in 1992 and 1993: from whether a spouse survives, the number of\n"
-         "children and the acquired property (in thousands of yen) it computes the\n"
-         "tax and shows it as a table and a graph. A simulation, not tax advice.\n"
-         "\n"
-         "FILE, a case file (*.tax), is opened at start as File Open opens it.\n"
-         "\n"
-         "  -h, --help     show this help and exit\n"
-         "      --version  show the version and exit\n"
-         "  --             end the options: what follows is the file\n"
-         "\n"
-         "Qt's own options (-platform NAME, -display DISPLAY, -session ID, -style NAME,\n"
-         "...) are passed on to Qt.\n"
-         "\n"
-         "Exit status: 0 after a normal close; 2 for wrong usage.\n"
-         "See kavrel(1) and kavrel-calc(1).\n";
+  return Tr(
+      "Usage: kavrel [OPTION]... [--] [FILE]\n"
+      "\n"
+      "Simulates the Japanese inheritance tax of one estate by the schedule for\n"
+      "deaths in 1992 and 1993: from whether a spouse survives, the number of\n"
+      "children and the acquired property (in thousands of yen) it computes the\n"
+      "tax and shows it as a table and a graph. A simulation, not tax advice.\n"
+      "\n"
+      "FILE, a case file (*.tax), is opened at start as File Open opens it.\n"
+      "\n"
+      "  -h, --help     show this help and exit\n"
+      "      --version  show the version and exit\n"
+      "  --             end the options: what follows is the file\n"
+      "\n"
+      "Qt's own options (-platform NAME, -display DISPLAY, -session ID, -style NAME,\n"
+      "...) are passed on to Qt.\n"
+      "\n"
+      "Exit status: 0 after a normal close; 2 for wrong usage.\n"
+      "See kavrel(1) and kavrel-calc(1).\n");
 }
 
 std::string VersionText() { return "kavrel (Kavrel) " KAVREL_VERSION "\n"; }
 
 std::string UsageErrorText(const std::string& error) {
-  return "kavrel: " + EscapedControls(error) + "\nTry 'kavrel --help'.\n";
+  return "kavrel: " + EscapedControls(error) + "\n" + Tr("Try 'kavrel --help'.\n");
 }
 
 }  // namespace kavrel

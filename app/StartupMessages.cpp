@@ -12,6 +12,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
+
 namespace kavrel {
 
 namespace {
@@ -39,7 +42,7 @@ Held& State() {
 // The value of an environment variable, printable, or "not set".
 std::string Describe(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::string(name) + " is not set";
+  if (value == nullptr || *value == '\0') return Fill(Tr("%s is not set"), {name});
   std::string shown = std::string(name) + "=";
   for (const char* p = value; *p != '\0' && shown.size() < 120; ++p)
     shown.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
@@ -62,17 +65,19 @@ std::string PluginsTried(const std::vector<HeldMessage>& messages) {
     tried += (tried.empty() ? "\"" : ", \"") + name + '"';
     ++count;
   }
-  if (count > 0) return (count == 1 ? "platform " : "platforms ") + tried;
+  if (count > 0) return Fill(count == 1 ? Tr("platform %s") : Tr("platforms %s"), {tried});
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform == nullptr || *platform == '\0') return "default platform";
-  return "platform \"" + std::string(platform) + '"';
+  if (platform == nullptr || *platform == '\0') return Tr("default platform");
+  return Fill(Tr("platform %s"), {'"' + std::string(platform) + '"'});
 }
 
 [[noreturn]] void ExitWithoutDisplay(const Held& held) {
-  const std::string line = held.Program + ": cannot open a display (tried Qt's " +
-                           PluginsTried(held.Messages) + "; " + Describe("DISPLAY") + ", " +
-                           Describe("WAYLAND_DISPLAY") + "); " + held.Program +
-                           " needs an X11 or Wayland display\n";
+  std::string line =
+      Fill(Tr("%1$s: cannot open a display (tried Qt's %2$s; %3$s, %4$s); %1$s needs an X11 or "
+              "Wayland display"),
+           {held.Program, PluginsTried(held.Messages), Describe("DISPLAY"),
+            Describe("WAYLAND_DISPLAY")});
+  line = EscapedControls(line) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   _exit(1);

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/TaxApp.h"
 #include "platform/files/StandardDescriptors.h"
+#include "platform/text/Translation.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   // Before Qt opens anything: the display connection must not become a
   // closed standard descriptor.
   kavrel::OpenClosedStandardDescriptors();
+  kavrel::SetUpMessageLanguage();
   const kavrel::CommandLine line = kavrel::ParseCommandLine(argc, argv);
   switch (line.Asked) {
     case kavrel::CommandLine::Action::Help:

@@ -6,6 +6,7 @@
 #include "calc/CaseTexts.h"
 #include "case/CaseValidation.h"
 #include "platform/files/Descriptor.h"
+#include "platform/text/Translation.h"
 #include "tax/Atol.h"
 #include "tax/CaseComputation.h"
 
@@ -72,7 +73,7 @@ class BatchAnswers {
     if (skipping_) return;
     AppendError(style_, nullptr,
                 {error_code::kInputNotText,
-                 "the input holds a NUL byte, so it is not text; nothing after it is read"},
+                 Tr("the input holds a NUL byte, so it is not text; nothing after it is read")},
                 pending_);
   }
 
@@ -106,7 +107,7 @@ class BatchAnswers {
     first_line_ = false;
     AppendError(style_, nullptr,
                 {error_code::kLineTooLong,
-                 "the line is longer than " + std::to_string(kBatchLineLimit) + " bytes"},
+                 Fill(Tr("the line is longer than %s bytes"), {std::to_string(kBatchLineLimit)})},
                 pending_);
   }
 
@@ -231,7 +232,7 @@ bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::strin
       if (count < 0)
         return AppendError(style, nullptr,
                            {error_code::kUnclosedQuote,
-                            "a quoted field is not closed, or more than a comma follows it"},
+                            Tr("a quoted field is not closed, or more than a comma follows it")},
                            out);
       for (int i = 0; i < kTaxCaseFields && i < count; ++i) texts[i] = fields[i];
     } else {
@@ -239,11 +240,11 @@ bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::strin
       if (count == 0) return true;  // a blank line
     }
     if (count != kTaxCaseFields)
-      return AppendError(
-          style, nullptr,
-          {error_code::kWrongFieldCount,
-           "expected three texts (SPOUSE CHILDREN PROPERTY), found " + std::to_string(count)},
-          out);
+      return AppendError(style, nullptr,
+                         {error_code::kWrongFieldCount,
+                          Fill(Tr("expected three texts (SPOUSE CHILDREN PROPERTY), found %s"),
+                               {std::to_string(count)})},
+                         out);
     if (IsHeader(texts)) return true;
     TaxCase tax_case{};
     CaseError error = CaseFromUtf8(texts[0], texts[1], texts[2], tax_case);
@@ -284,11 +285,11 @@ int RunBatch(int in, std::FILE* out, std::FILE* errors, const OutputStyle& style
   if (text && !read_failed) answers.End();
   answers.Flush();
   if (read_failed) {
-    std::fputs("kavrel-calc: cannot read the cases from standard input\n", errors);
+    std::fprintf(errors, "kavrel-calc: %s\n", Tr("cannot read the cases from standard input"));
     return 2;
   }
   if (!answers.Written()) {
-    std::fputs("kavrel-calc: cannot write the results\n", errors);
+    std::fprintf(errors, "kavrel-calc: %s\n", Tr("cannot write the results"));
     return 2;
   }
   return answers.AllComputed() ? 0 : 2;

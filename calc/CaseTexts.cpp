@@ -5,11 +5,26 @@
 #include "case/CaseValidation.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 
 namespace kavrel {
 namespace {
 
-constexpr const char* kFieldNames[kTaxCaseFields] = {"spouse", "children", "property"};
+// The messages for each field, in its order.
+constexpr const char* kHoldsNul[kTaxCaseFields] = {
+    KAVREL_TR_NOOP("the spouse text holds a NUL byte"),
+    KAVREL_TR_NOOP("the children text holds a NUL byte"),
+    KAVREL_TR_NOOP("the property text holds a NUL byte")};
+constexpr const char* kNotCp932[kTaxCaseFields] = {
+    KAVREL_TR_NOOP("the spouse text is not UTF-8 or has a character that code page 932 lacks"),
+    KAVREL_TR_NOOP("the children text is not UTF-8 or has a character that code page 932 lacks"),
+    KAVREL_TR_NOOP("the property text is not UTF-8 or has a character that code page 932 lacks")};
+constexpr const char* kTooLong[kTaxCaseFields] = {
+    KAVREL_TR_NOOP("the spouse text \"%s\" is %s bytes in code page 932; its field holds 1 byte"),
+    KAVREL_TR_NOOP(
+        "the children text \"%s\" is %s bytes in code page 932; its field holds 2 bytes"),
+    KAVREL_TR_NOOP(
+        "the property text \"%s\" is %s bytes in code page 932; its field holds 7 bytes")};
 
 // True for a text of bytes 0x01-0x7F only. Code page 932 keeps those bytes as
 // they are in UTF-8, so such a text (the usual case, and all of a fast batch)
@@ -24,35 +39,21 @@ bool IsPlainAscii(std::string_view text) {
   return any < 0x80 && !nul;
 }
 
-CaseError Refusal(std::string_view code, int field, std::string_view why) {
-  std::string message = "the ";
-  message += kFieldNames[field];
-  message += " text ";
-  message += why;
-  return {code, std::move(message)};
-}
-
 CaseError TakeField(std::string_view utf8, int field, TaxCase& tax_case) {
   std::optional<std::string> converted;
   if (!IsPlainAscii(utf8)) {
     if (utf8.find('\0') != std::string_view::npos)
-      return Refusal(error_code::kTextHasNul, field, "holds a NUL byte");
+      return {error_code::kTextHasNul, Tr(kHoldsNul[field])};
     converted = Utf8ToCp932(utf8);
-    if (!converted)
-      return Refusal(error_code::kTextNotCp932, field,
-                     "is not UTF-8 or has a character that code page 932 lacks");
+    if (!converted) return {error_code::kTextNotCp932, Tr(kNotCp932[field])};
   }
   const std::string_view cp932 = converted ? std::string_view(*converted) : utf8;
   const std::size_t capacity = kTaxCaseFieldSize[field] - 1;
   if (cp932.size() > capacity) {
-    std::string why = "\"";
-    AppendEscapedEcho(utf8, why);
-    why += "\" is ";
-    why += std::to_string(cp932.size());
-    why += " bytes in code page 932; its field holds ";
-    why += std::to_string(capacity);
-    why += capacity == 1 ? " byte" : " bytes";
-    return Refusal(error_code::kTextTooLong, field, why);
+    std::string echo;
+    AppendEscapedEcho(utf8, echo);
+    return {error_code::kTextTooLong,
+            Fill(Tr(kTooLong[field]), {echo, std::to_string(cp932.size())})};
   }
   SetTaxCaseField(tax_case, field, cp932);
   return {};
@@ -72,24 +73,21 @@ CaseError CaseFromUtf8(std::string_view spouse, std::string_view children,
 
 CaseError ValidationError(const TaxCase& tax_case) {
   const InputError error = ValidateTaxCase(tax_case);
-  std::string_view code;
+  // In Japanese, the input dialog's own messages (the catalogue holds them).
   switch (error) {
     case InputError::kNone:
       return {};
     case InputError::kEmpty:
-      code = error_code::kEmptyField;
-      break;
+      return {error_code::kEmptyField, Tr("every field must be filled in")};
     case InputError::kSpouse:
-      code = error_code::kInvalidSpouse;
-      break;
+      return {error_code::kInvalidSpouse, Tr("the spouse must be 1 (survives) or 0")};
     case InputError::kChildren:
-      code = error_code::kInvalidChildren;
-      break;
+      return {error_code::kInvalidChildren, Tr("the number of children must be 0 to 10")};
     case InputError::kProperty:
-      code = error_code::kInvalidProperty;
-      break;
+      return {error_code::kInvalidProperty,
+              Tr("the acquired property must be 1 to 9999999 (thousands of yen)")};
   }
-  return {code, Cp932ToUtf8(InputErrorMessage(error))};
+  return {};
 }
 
 }  // namespace kavrel

@@ -4,6 +4,7 @@
 #include "calc/ResultRows.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 #include "tax/ResultLabels.h"
 
 namespace kavrel {
@@ -197,22 +198,19 @@ struct Choice {
 };
 
 // Sets `target` to the value that `argument` names among `choices`, or
-// returns the message that names them all.
+// returns the message `unknown` with the argument escaped.
 template <typename Value, std::size_t N>
-std::string Choose(const char* argument, const Choice<Value> (&choices)[N], const char* what,
+std::string Choose(const char* argument, const Choice<Value> (&choices)[N], const char* unknown,
                    Value& target) {
-  std::string names;
   for (const Choice<Value>& choice : choices) {
     if (choice.Name == argument) {
       target = choice.Chosen;
       return {};
     }
-    names += names.empty() ? "" : (&choice == &choices[N - 1] ? " or " : ", ");
-    names += choice.Name;
   }
-  std::string message = std::string("unknown ") + what + " \"";
-  AppendEscapedEcho(argument, message);
-  return message + "\" (" + names + ")";
+  std::string echo;
+  AppendEscapedEcho(argument, echo);
+  return Fill(Tr(unknown), {echo});
 }
 
 std::string ApplyFormat(CalcRun& run, const char* argument) {
@@ -220,7 +218,9 @@ std::string ApplyFormat(CalcRun& run, const char* argument) {
                                                       {"tsv", OutputFormat::kTsv},
                                                       {"csv", OutputFormat::kCsv},
                                                       {"json", OutputFormat::kJson}};
-  return Choose(argument, kChoices, "format", run.Output.Format);
+  return Choose(argument, kChoices,
+                KAVREL_TR_NOOP("unknown format \"%s\" (text, tsv, csv or json)"),
+                run.Output.Format);
 }
 
 std::string ApplyEncoding(CalcRun& run, const char* argument) {
@@ -228,25 +228,28 @@ std::string ApplyEncoding(CalcRun& run, const char* argument) {
                                                         {"utf-8-bom", OutputEncoding::kUtf8Bom},
                                                         {"cp932", OutputEncoding::kCp932}};
   run.OutputOptionGiven = true;
-  return Choose(argument, kChoices, "encoding", run.Output.Encoding);
+  return Choose(argument, kChoices,
+                KAVREL_TR_NOOP("unknown encoding \"%s\" (utf-8, utf-8-bom or cp932)"),
+                run.Output.Encoding);
 }
 
 std::string ApplyHeader(CalcRun& run, const char* argument) {
   static constexpr Choice<HeaderNames> kChoices[] = {{"keys", HeaderNames::kKeys},
                                                      {"labels", HeaderNames::kLabels}};
   run.OutputOptionGiven = true;
-  return Choose(argument, kChoices, "header", run.Output.Header);
+  return Choose(argument, kChoices, KAVREL_TR_NOOP("unknown header \"%s\" (keys or labels)"),
+                run.Output.Header);
 }
 
-const CalcOptionRegistration kFormat{{"--format", "FORMAT",
-                                      "print the answers as text (the default), tsv, csv or json",
-                                      &ApplyFormat}};
-const CalcOptionRegistration kEncoding{{"--encoding", "ENCODING",
-                                        "csv and tsv in utf-8 (the default), utf-8-bom or cp932",
-                                        &ApplyEncoding}};
+const CalcOptionRegistration kFormat{
+    {"--format", "FORMAT",
+     KAVREL_TR_NOOP("print the answers as text (the default), tsv, csv or json"), &ApplyFormat}};
+const CalcOptionRegistration kEncoding{
+    {"--encoding", "ENCODING",
+     KAVREL_TR_NOOP("csv and tsv in utf-8 (the default), utf-8-bom or cp932"), &ApplyEncoding}};
 const CalcOptionRegistration kHeader{
-    {"--header", "NAMES", "csv and tsv headers of keys (the default) or Japanese labels",
-     &ApplyHeader}};
+    {"--header", "NAMES",
+     KAVREL_TR_NOOP("csv and tsv headers of keys (the default) or Japanese labels"), &ApplyHeader}};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "calc/ResultRows.h"
 #include "platform/files/StandardDescriptors.h"
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 #include "tax/CaseComputation.h"
 
 namespace kavrel {
@@ -29,14 +30,14 @@ int Fail(const std::string& message) {
 
 int UsageError(const std::string& message) {
   Fail(message);
-  std::fputs("Try 'kavrel-calc --help'.\n", stderr);
+  std::fputs(Tr("Try 'kavrel-calc --help'.\n"), stderr);
   return kFailure;
 }
 
-// Writes `text` to standard output; a failure is reported as `what`.
-int Print(const std::string& text, const char* what) {
+// Writes `text` to standard output; a failure is reported as `failure`.
+int Print(const std::string& text, const char* failure) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    return Fail(std::string("cannot write ") + what);
+    return Fail(failure);
   return 0;
 }
 
@@ -47,7 +48,7 @@ int PrintCaseRow(const CalcRun& run, const CaseError& error, const ResultSlots* 
   std::string out;
   AppendHeader(run.Output, out);
   AppendRow(run.Output, CaseRow{texts, results, error.Message, error.Code}, out);
-  return Print(out, "the results");
+  return Print(out, Tr("cannot write the results"));
 }
 
 int RunSingleCase(const CalcRun& run) {
@@ -65,14 +66,12 @@ int RunSingleCase(const CalcRun& run) {
   CaseError error = CaseFromUtf8(run.Texts[0], run.Texts[1], run.Texts[2], tax_case);
   if (error) return refuse(error, "");
   error = ValidationError(tax_case);
-  if (error)
-    return refuse(error,
-                  "\xE5\x85\xA5\xE5\x8A\x9B\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: ");  // 入力エラー
+  if (error) return refuse(error, Tr("input error: "));
   const ResultSlots slots =
       ComputeResultSlots(tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText);
   if (table) {
-    const int status =
-        text ? Print(ResultTableText(slots), "the results") : PrintCaseRow(run, {}, &slots);
+    const int status = text ? Print(ResultTableText(slots), Tr("cannot write the results"))
+                            : PrintCaseRow(run, {}, &slots);
     if (status != 0) return status;
   }
   int status = 0;
@@ -85,20 +84,22 @@ int Main(int argc, char** argv) {
   CalcRun run;
   const std::string error = ParseCalcArguments(argc - 1, argv + 1, run);
   if (!error.empty()) return UsageError(error);
-  if (run.Help) return Print(CalcUsage(), "the help");
-  if (run.Version) return Print("kavrel-calc (Kavrel) " KAVREL_VERSION "\n", "the version");
+  if (run.Help) return Print(CalcUsage(), Tr("cannot write the help"));
+  if (run.Version)
+    return Print("kavrel-calc (Kavrel) " KAVREL_VERSION "\n", Tr("cannot write the version"));
   if (run.OutputOptionGiven && run.Output.Format != OutputFormat::kCsv &&
       run.Output.Format != OutputFormat::kTsv)
-    return UsageError("--encoding and --header are for --format=csv and tsv only");
+    return UsageError(Tr("--encoding and --header are for --format=csv and tsv only"));
   if (run.Batch) {
-    if (!run.Texts.empty()) return UsageError("--batch reads its cases from standard input only");
+    if (!run.Texts.empty())
+      return UsageError(Tr("--batch reads its cases from standard input only"));
     if (!run.PicturePaths.empty())
-      return UsageError("the options for a single case do not combine with --batch");
+      return UsageError(Tr("the options for a single case do not combine with --batch"));
     return RunBatch(STDIN_FILENO, stdout, stderr, run.Output);
   }
   if (run.Texts.size() != 3)
-    return UsageError("expected three texts, SPOUSE CHILDREN PROPERTY; got " +
-                      std::to_string(run.Texts.size()));
+    return UsageError(Fill(Tr("expected three texts, SPOUSE CHILDREN PROPERTY; got %s"),
+                           {std::to_string(run.Texts.size())}));
   return RunSingleCase(run);
 }
 
@@ -107,5 +108,6 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   kavrel::OpenClosedStandardDescriptors();
+  kavrel::SetUpMessageLanguage();
   return kavrel::Main(argc, argv);
 }

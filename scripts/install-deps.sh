@@ -12,6 +12,8 @@ purpose=${1:-run}
 run=(
   # building; the X protocol's event layouts, read by the drawing area
   g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  # the terminal texts' catalogues (msgfmt, and xgettext for their test)
+  gettext
   # running: the fixed-cell Japanese font, Qt's platform plugins, the serif
   # face of the About box, Qt's own translations
   fonts-unifont qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n

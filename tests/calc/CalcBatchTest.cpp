@@ -37,7 +37,7 @@ TEST(CalcBatch, AnswersEveryLineAndGoesOnAfterErrors) {
   EXPECT_EQ(result.Out,
             "100000 76500 23500 11750 1412 5875 588 2588 1294 1294\n"
             "8402025 95500 8306525 0 0 1661305 1029363 5146817 0 5146817\n"
-            "error: 配偶者の有無\n"
+            "error: the spouse must be 1 (survives) or 0\n"
             "3097245 67000 3030245 1515122 927036 1515122 927036 1854071 927036 927036\n"
             "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 2\n"
             "error: expected three texts (SPOUSE CHILDREN PROPERTY), found 4\n"
@@ -46,12 +46,20 @@ TEST(CalcBatch, AnswersEveryLineAndGoesOnAfterErrors) {
             "1 152500 0 0 0 0 0 0 0 0\n");
 }
 
+// In Japanese the messages are the input dialog's own.
 TEST(CalcBatch, EachRuleGivesItsMessage) {
-  const ProgramResult result = Batch("1 11 5\n1 2 0\n1 2 -5\n9 0 5\n");
-  EXPECT_EQ(result.Status, 2);
+  const std::string input = "1 11 5\n1 2 0\n1 2 -5\n9 0 5\n";
+  const ProgramResult japanese =
+      RunProgram("/usr/bin/env", {"LANGUAGE=ja", KAVREL_CALC_PATH, "--batch"}, input);
+  EXPECT_EQ(japanese.Status, 2);
   EXPECT_EQ(
-      result.Out,
+      japanese.Out,
       "error: 子供の人数\nerror: 取得財産の価額\nerror: 取得財産の価額\nerror: 配偶者の有無\n");
+  EXPECT_EQ(Batch(input).Out,
+            "error: the number of children must be 0 to 10\n"
+            "error: the acquired property must be 1 to 9999999 (thousands of yen)\n"
+            "error: the acquired property must be 1 to 9999999 (thousands of yen)\n"
+            "error: the spouse must be 1 (survives) or 0\n");
 }
 
 TEST(CalcBatch, AllLinesComputedExitsZero) {

@@ -43,24 +43,37 @@ TEST(CalcProgram, SevenDigitValuesFillTheColumn) {
   EXPECT_NE(result.Out.find("差し引き納税額   3202800 千円\n"), std::string::npos) << result.Out;
 }
 
+// In Japanese the messages are the input dialog's own.
 TEST(CalcProgram, InvalidCasesExitWithTheDialogsMessage) {
   const struct {
     std::vector<std::string> Texts;
-    const char* Message;
+    const char* Japanese;
+    const char* English;
   } cases[] = {
-      {{"", "2", "100000"}, "全ての項目を入力してください"},
-      {{" ", "2", "100000"}, "全ての項目を入力してください"},
-      {{"2", "11", "100000"}, "配偶者の有無"},
-      {{"1", "11", "100000"}, "子供の人数"},
-      {{"1", "-1", "100000"}, "子供の人数"},  // "-1" is a text, not an option
-      {{"1", "2", "0"}, "取得財産の価額"},
-      {{"1", "2", "１２３"}, "取得財産の価額"},  // six bytes that are no digits
+      {{"", "2", "100000"}, "全ての項目を入力してください", "every field must be filled in"},
+      {{" ", "2", "100000"}, "全ての項目を入力してください", "every field must be filled in"},
+      {{"2", "11", "100000"}, "配偶者の有無", "the spouse must be 1 (survives) or 0"},
+      {{"1", "11", "100000"}, "子供の人数", "the number of children must be 0 to 10"},
+      // "-1" is a text, not an option
+      {{"1", "-1", "100000"}, "子供の人数", "the number of children must be 0 to 10"},
+      {{"1", "2", "0"},
+       "取得財産の価額",
+       "the acquired property must be 1 to 9999999 (thousands of yen)"},
+      // six bytes that are no digits
+      {{"1", "2", "１２３"},
+       "取得財産の価額",
+       "the acquired property must be 1 to 9999999 (thousands of yen)"},
   };
   for (const auto& c : cases) {
-    const ProgramResult result = Calc(c.Texts);
-    EXPECT_EQ(result.Status, 2) << c.Message;
-    EXPECT_EQ(result.Out, "") << c.Message;
-    EXPECT_EQ(result.Err, std::string("kavrel-calc: 入力エラー: ") + c.Message + "\n");
+    std::vector<std::string> japanese = {"LANGUAGE=ja", KAVREL_CALC_PATH};
+    japanese.insert(japanese.end(), c.Texts.begin(), c.Texts.end());
+    for (const ProgramResult& result : {RunProgram("/usr/bin/env", japanese), Calc(c.Texts)}) {
+      EXPECT_EQ(result.Status, 2) << c.English;
+      EXPECT_EQ(result.Out, "") << c.English;
+    }
+    EXPECT_EQ(RunProgram("/usr/bin/env", japanese).Err,
+              std::string("kavrel-calc: 入力エラー: ") + c.Japanese + "\n");
+    EXPECT_EQ(Calc(c.Texts).Err, std::string("kavrel-calc: input error: ") + c.English + "\n");
   }
 }
 

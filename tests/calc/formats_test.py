@@ -29,6 +29,10 @@ LABELS = ["配偶者", "子供の人数", "取得財産の価額", "課税価格
 TYPICAL = [100000, 76500, 23500, 11750, 1412, 5875, 588, 2588, 1294, 1294]
 NO_SPOUSE = [8402025, 95500, 8306525, 0, 0, 1661305, 1029363, 5146817, 0, 5146817]
 NOT_CP932 = "the children text is not UTF-8 or has a character that code page 932 lacks"
+NO_SPOUSE_RULE = "the spouse must be 1 (survives) or 0"
+# The same in Japanese: the input dialog's message, and our own.
+NO_SPOUSE_RULE_JA = "配偶者の有無"
+NOT_CP932_JA = "子供の人数のテキストが UTF-8 でないか、コードページ 932 にない文字があります"
 
 
 def row(texts, values=None, error=None, code=None):
@@ -50,7 +54,7 @@ BATCH = [
     (b"0 5 8402025\r", row(["0", "5", "8402025"], NO_SPOUSE)),
     (b"1 2", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 2",
                  code="wrong_field_count")),
-    (b"9 0 5", row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse")),
+    (b"9 0 5", row(["9", "0", "5"], error=NO_SPOUSE_RULE, code="invalid_spouse")),
     (b"1 \xef\xbc\x92\xef\xbc\x92 5",
      row(["1", "２２", "5"],
          error='the children text "２２" is 4 bytes in code page 932; its field holds 2 bytes',
@@ -64,7 +68,7 @@ BATCH = [
                  code="wrong_field_count")),
     (b"1,2,3,4", row(None, error="expected three texts (SPOUSE CHILDREN PROPERTY), found 4",
                      code="wrong_field_count")),
-    (b',,', row(["", "", ""], error="全ての項目を入力してください", code="empty_field")),
+    (b',,', row(["", "", ""], error="every field must be filled in", code="empty_field")),
     (b'1,2,"3', row(None, error="a quoted field is not closed, or more than a comma follows it",
                     code="unclosed_quote")),
     (b"", None),
@@ -84,7 +88,8 @@ BATCH = [
     # Control bytes, quotes, commas and backslashes survive every format; the
     # message quotes its text escaped.
     (b'1 \x01\x1b 5', row(["1", "\x01\x1b", "5"], [5, 57500] + [0] * 8)),
-    (b'1, "2,", """\\,""7"', row(["1", "2,", '"\\,"7'], error="取得財産の価額",
+    (b'1, "2,", """\\,""7"', row(["1", "2,", '"\\,"7'],
+                                 error="the acquired property must be 1 to 9999999 (thousands of yen)",
                                  code="invalid_property")),
     (b'1 2 "\\\x01abcde',
      row(["1", "2", '"\\\x01abcde'],
@@ -95,13 +100,18 @@ BATCH = [
 ]
 
 
-def run_bytes(arguments, stdin=b""):
-    done = subprocess.run([CALC] + arguments, input=stdin, capture_output=True, timeout=60)
+# The environment of a run in Japanese.
+JAPANESE = {"LANGUAGE": "ja"}
+
+
+def run_bytes(arguments, stdin=b"", env=None, program=None):
+    done = subprocess.run([program or CALC] + arguments, input=stdin, capture_output=True,
+                          timeout=60, env=dict(os.environ, **(env or {})))
     return done.returncode, done.stdout, done.stderr.decode("utf-8")
 
 
-def run(arguments, stdin=b""):
-    status, out, err = run_bytes(arguments, stdin)
+def run(arguments, stdin=b"", env=None, program=None):
+    status, out, err = run_bytes(arguments, stdin, env, program)
     return status, out.decode("utf-8"), err
 
 
@@ -113,10 +123,11 @@ SMALL_BATCH = b"1 2 100000\n9 0 5\n1 \xff 5\n"
 
 
 def small_batch_rows(encoding):
+    """The rows of SMALL_BATCH in Japanese (JAPANESE)."""
     lacking = "?" if encoding == "cp932" else "\ufffd"
     return [row(["1", "2", "100000"], TYPICAL),
-            row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse"),
-            row(["1", lacking, "5"], error=NOT_CP932, code="text_not_cp932")]
+            row(["9", "0", "5"], error=NO_SPOUSE_RULE_JA, code="invalid_spouse"),
+            row(["1", lacking, "5"], error=NOT_CP932_JA, code="text_not_cp932")]
 
 
 def soffice_rows(path):
@@ -208,7 +219,7 @@ class Formats(unittest.TestCase):
     def test_one_case_gives_the_rows_of_a_batch_of_one(self):
         cases = [
             (["1", "2", "100000"], 0, row(["1", "2", "100000"], TYPICAL)),
-            (["9", "0", "5"], 2, row(["9", "0", "5"], error="配偶者の有無", code="invalid_spouse")),
+            (["9", "0", "5"], 2, row(["9", "0", "5"], error=NO_SPOUSE_RULE, code="invalid_spouse")),
             # An argument may hold what no batch line can: a line feed, a tab.
             (["1", "2\n", "1\t0"], 0, row(["1", "2\n", "1\t0"], [1, 76500] + [0] * 8)),
         ]
@@ -226,7 +237,7 @@ class Formats(unittest.TestCase):
                     with self.subTest(format=format_name, encoding=encoding, header=header):
                         status, out, err = run_bytes(
                             ["--batch", "--format=" + format_name, "--encoding=" + encoding,
-                             "--header=" + header], SMALL_BATCH)
+                             "--header=" + header], SMALL_BATCH, JAPANESE)
                         self.assertEqual((status, err), (2, ""))
                         self.assertEqual(out.startswith(b"\xef\xbb\xbf"),
                                          encoding == "utf-8-bom")
@@ -271,7 +282,7 @@ class Formats(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             for encoding in ENCODINGS:
                 status, out, _ = run_bytes(["--batch", "--format=csv", "--encoding=" + encoding,
-                                            "--header=labels"], SMALL_BATCH)
+                                            "--header=labels"], SMALL_BATCH, JAPANESE)
                 with open(os.path.join(folder, encoding + ".csv"), "wb") as f:
                     f.write(out)
             for code in sorted(set(filters.values())):
@@ -288,6 +299,42 @@ class Formats(unittest.TestCase):
                                                     [1, 2, 100000] + TYPICAL])
                     self.assertEqual(rows[2][13:], [("string", "配偶者の有無"),
                                                     ("string", "invalid_spouse")])
+
+    def test_both_programs_speak_the_language_the_locale_asks_for(self):
+        """Help, usage errors and messages; the hermetic default is C.UTF-8."""
+        kavrel = os.path.join(os.path.dirname(CALC), "kavrel")
+        programs = [p for p in (CALC, kavrel) if os.path.exists(p)]
+        unset = {"LC_ALL": "", "LC_MESSAGES": "", "LANG": "", "LANGUAGE": ""}
+        cases = [
+            ("ja", dict(unset, LANG="ja_JP.UTF-8")),  # installed or not
+            ("ja", dict(unset, LC_ALL="C.UTF-8", LANGUAGE="ja")),
+            ("ja", dict(unset, LC_MESSAGES="ja_JP.UTF-8")),
+            ("en", {}),
+            ("en", dict(unset, LC_ALL="C", LANGUAGE="ja")),  # C ignores LANGUAGE
+            ("en", dict(unset, LANG="en_US.UTF-8")),
+            ("en", dict(unset, LC_ALL="C.UTF-8", LANG="ja_JP.UTF-8")),
+        ]
+        usage = {"ja": "使い方: ", "en": "Usage: "}
+        unknown = {"ja": "不明なオプション --x\\x1B[31m\n詳しくは '",
+                   "en": "unknown option --x\\x1B[31m\nTry '"}
+        for language, env in cases:
+            for program in programs:
+                name = os.path.basename(program)
+                with self.subTest(env=env, program=name):
+                    status, out, _ = run(["--help"], env=env, program=program)
+                    self.assertEqual(status, 0)
+                    self.assertTrue(out.startswith(usage[language] + name), out[:40])
+                    status, out, err = run(["--x\x1b[31m"], env=env, program=program)
+                    self.assertEqual((status, out), (2, ""))
+                    self.assertTrue(err.startswith(name + ": " + unknown[language] + name +
+                                                   " --help'"), err)
+            with self.subTest(env=env, message="batch"):
+                rows = rows_from("json", run(["--batch", "--format=json"], b"9 0 5\n", env)[1])
+                self.assertEqual(rows[0]["error"],
+                                 NO_SPOUSE_RULE_JA if language == "ja" else NO_SPOUSE_RULE)
+                self.assertEqual(rows[0]["error_code"], "invalid_spouse")
+                self.assertIn("計算の前提" if language == "ja" else "The model's assumptions",
+                              run(["-h"], env=env)[1])
 
     def test_an_empty_batch_prints_the_header_alone(self):
         self.assertEqual(run(["--batch", "--format=csv"])[1], ",".join(HEADER) + "\n")

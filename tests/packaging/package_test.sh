@@ -28,6 +28,7 @@ wanted="./usr/bin/kavrel ./usr/bin/kavrel-calc ./usr/libexec/kavrel/kavrel-pictu
         ./usr/share/applications/kavrel.desktop
         ./usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml ./usr/share/mime/packages/kavrel.xml
         ./usr/share/man/man1/kavrel.1.gz ./usr/share/man/man1/kavrel-calc.1.gz
+        ./usr/share/locale/ja/LC_MESSAGES/kavrel.mo
         ./usr/share/doc/kavrel/copyright ./usr/share/doc/kavrel/changelog.gz
         ./usr/share/icons/hicolor/scalable/apps/kavrel.svg"
 for size in $sizes; do wanted="$wanted ./usr/share/icons/hicolor/${size}x$size/apps/kavrel.png"; done
