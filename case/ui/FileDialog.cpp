@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTreeView>
 
+#include "case/ui/FileListing.h"
 #include "case/ui/FileTypeIcons.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Modal.h"
@@ -58,6 +61,8 @@ TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate&
     new_folder->hide();
   // Before anything is listed: Qt's own provider reads files to guess types.
   setIconProvider(FileTypeIconProvider::Shared());
+  if (FileTypeIconProvider::Shared()->InJapanese()) setProxyModel(new FileListingModel(this));
+  FitDetailColumns();
   setWindowTitle(FromCp932(dialog_template.Caption));
   setFileMode(AnyFile);
   if (template_id == SD_FILESAVE) {
@@ -78,6 +83,20 @@ TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate&
     if (QWidget* widget = findChild<QWidget*>(QLatin1String(name))) widget->hide();
   }
   if (QLineEdit* field = NameField()) field->setText(pattern);
+}
+
+void TFileDialog::FitDetailColumns() {
+  auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr) return;
+  // Qt sizes them for English samples ("128.88 GB", "10/29/81 02:02PM"),
+  // which cut a Japanese type, a long date or a size in another language.
+  // The name takes the room that is left, so that nothing needs scrolling
+  // sideways in the dialog's width.
+  QHeaderView& header = *tree->header();
+  header.setStretchLastSection(false);
+  header.setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header.count(); ++column)
+    header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 QLineEdit* TFileDialog::NameField() const {

@@ -31,7 +31,8 @@ class TFileDialog : public QFileDialog {
   // dialog replaces an existing file without asking. A name holding "*" or
   // "?" is a pattern: OK then shows what matches it and keeps the dialog open.
   // Either dialog only chooses: it deletes, renames and makes nothing, and
-  // keeps no settings (no history or last folder between runs).
+  // keeps no settings (no history or last folder between runs). Its listing
+  // speaks the session's language (FileListing.h).
   TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
               std::string& path_buffer);
 
@@ -45,6 +46,10 @@ class TFileDialog : public QFileDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The details view's size, type and date columns as wide as what they
+  // show and their headers; the name column takes the rest of the width.
+  void FitDetailColumns();
+
   std::string& path_buffer_;
 };
 

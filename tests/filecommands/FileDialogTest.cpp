@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +34,7 @@
 #include "app/QtTranslation.h"
 #include "app/resources/Resources.h"
 #include "case/ui/FileDialog.h"
+#include "case/ui/FileListing.h"
 #include "case/ui/FileTypeIcons.h"
 #include "platform/widgets/Modal.h"
 #include "tests/support/TempFolder.h"
@@ -288,6 +291,15 @@ QStringList OpenedFiles(int inotify) {
   }
 }
 
+// Shows every entry of `folder` in the file dialog `dialog`; the folder's path.
+QString ListEverything(QDialog& dialog, const TempFolder& folder) {
+  auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
+  const QString path = U(folder.Path().string());
+  file_dialog.setNameFilter(U("*"));
+  file_dialog.setDirectory(path);
+  return path;
+}
+
 // The type column of the dialog's listing of `folder`, name by name; empty
 // until the dialog has the type of every entry.
 QStringList TypesListed(const QFileSystemModel& model, const QString& folder, int entries) {
@@ -319,11 +331,8 @@ TEST(FileDialog, ListingAFolderReadsNoFileInIt) {
   QStringList types;
   ModalScript script;
   script.Step([&](QDialog& dialog) {
-    auto& file_dialog = dynamic_cast<TFileDialog&>(dialog);
-    const QString path = U(folder.Path().string());
-    file_dialog.setNameFilter(U("*"));
-    file_dialog.setDirectory(path);
-    const auto* model = file_dialog.findChild<QFileSystemModel*>();
+    const QString path = ListEverything(dialog, folder);
+    const auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !(types = TypesListed(*model, path, 4)).isEmpty(); }, 20000))
@@ -341,6 +350,11 @@ TEST(FileDialog, ListingAFolderReadsNoFileInIt) {
   close(inotify);
 }
 
+// The language the program's listing should speak here: Japanese in the
+// CTest entries that start this program in a Japanese session (they set
+// KAVREL_TEST_LISTING=ja beside the locale), English everywhere else.
+bool JapaneseExpected() { return qEnvironmentVariable("KAVREL_TEST_LISTING") == U("ja"); }
+
 TEST(FileDialog, AnEntrysTypeAndIconComeFromItsKindAlone) {
   const TempFolder folder;
   WriteBytes(folder.File("case1.tax"), "1\n");
@@ -351,16 +365,21 @@ TEST(FileDialog, AnEntrysTypeAndIconComeFromItsKindAlone) {
   ASSERT_EQ(symlink("gone.tax", folder.File("dangling.tax").c_str()), 0);
   struct Row {
     std::string Path;
-    const char* Type;
+    const char* English;
+    const char* Japanese;
     bool Folder;
   };
   const Row rows[] = {
-      {folder.File("case1.tax"), "tax File", false}, {folder.File("README"), "File", false},
-      {folder.File("sub"), "Folder", true},          {folder.File("to-sub"), "Folder", true},
-      {folder.File("pipe.tax"), "FIFO", false},      {folder.File("dangling.tax"), "Link", false},
-      {"/dev/null", "Character Device", false},
+      {folder.File("case1.tax"), "tax File", "TAX ファイル", false},
+      {folder.File("README"), "File", "ファイル", false},
+      {folder.File("sub"), "Folder", "フォルダー", true},
+      {folder.File("to-sub"), "Folder", "フォルダー", true},
+      {folder.File("pipe.tax"), "FIFO", "FIFO", false},
+      {folder.File("dangling.tax"), "Link", "リンク", false},
+      {"/dev/null", "Character Device", "キャラクターデバイス", false},
   };
   const FileTypeIconProvider& provider = *FileTypeIconProvider::Shared();
+  ASSERT_EQ(provider.InJapanese(), JapaneseExpected());
   const QIcon folder_icon = provider.icon(QFileInfo(U(folder.Path().string())));
   const QIcon file_icon = provider.icon(QFileInfo(U(folder.File("README"))));
   ASSERT_FALSE(folder_icon.isNull());
@@ -369,11 +388,123 @@ TEST(FileDialog, AnEntrysTypeAndIconComeFromItsKindAlone) {
   alarm(30);  // watchdog: a look into the FIFO would wait for a writer
   for (const Row& row : rows) {
     const QFileInfo info(U(row.Path));
-    EXPECT_EQ(provider.type(info), U(row.Type)) << row.Path;
+    EXPECT_EQ(provider.type(info), U(JapaneseExpected() ? row.Japanese : row.English)) << row.Path;
     EXPECT_EQ(provider.icon(info).cacheKey(), (row.Folder ? folder_icon : file_icon).cacheKey())
         << row.Path;
   }
   alarm(0);
+}
+
+TEST(FileDialog, AJapaneseSizeIsInBytesOrOneDecimalOfTheLargestUnitBelow1024) {
+  struct Row {
+    qint64 Bytes;
+    const char* Shown;
+  };
+  const Row rows[] = {
+      {0, "0 バイト"},
+      {12, "12 バイト"},
+      {1023, "1023 バイト"},
+      {1024, "1.0 KB"},
+      {1250, "1.2 KB"},
+      {1075, "1.0 KB"},  // 1.0498
+      {1076, "1.1 KB"},  // 1.0508
+      {1048524, "1023.9 KB"},
+      {1048575, "1.0 MB"},  // 1023.999 KB rounds up into the next unit
+      {3565158, "3.4 MB"},
+      {qint64{5} << 40, "5.0 TB"},
+      {std::numeric_limits<qint64>::max(), "8.0 EB"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(JapaneseSize(row.Bytes), U(row.Shown)) << row.Bytes;
+}
+
+// What the details view of the open dialog shows of `folder` once every one
+// of its `entries` has its type: "name: type | size" an entry, sorted; and
+// the columns after the name that are narrower than a text they show or
+// their header, and "all" when the columns are wider than the view.
+struct Listing {
+  QStringList Rows;
+  QStringList Cut;
+};
+
+Listing ListingShown(const QTreeView& tree, const QString& folder, int entries) {
+  const QModelIndex root = tree.rootIndex();
+  if (root.data(QFileSystemModel::FilePathRole).toString() != folder) return {};
+  const QAbstractItemModel& shown = *tree.model();
+  if (shown.rowCount(root) != entries) return {};
+  Listing listing;
+  for (int row = 0; row < entries; ++row) {
+    const QString type = shown.index(row, 2, root).data().toString();
+    if (type.isEmpty()) return {};
+    listing.Rows << shown.index(row, 0, root).data().toString() + U(": ") + type + U(" | ") +
+                        shown.index(row, 1, root).data().toString();
+  }
+  listing.Rows.sort();
+  const QHeaderView& header = *tree.header();
+  for (int column = 1; column < header.count(); ++column) {
+    int needed = header.sectionSizeHint(column);
+    for (int row = 0; row < entries; ++row)
+      needed = std::max(needed, tree.sizeHintForIndex(shown.index(row, column, root)).width());
+    if (header.sectionSize(column) < needed) {
+      listing.Cut << shown.headerData(column, Qt::Horizontal).toString() + U(" ") +
+                         QString::number(header.sectionSize(column)) + U("<") +
+                         QString::number(needed);
+    }
+  }
+  if (header.length() > tree.viewport()->width()) {
+    listing.Cut << U("all ") + QString::number(header.length()) + U(">") +
+                       QString::number(tree.viewport()->width());
+  }
+  return listing;
+}
+
+// The listing in the session's language: in English Qt's own sizes and the
+// program's type names as before; in Japanese the program's (Qt's catalogue
+// has neither); in both, the size, type and date columns are as wide as
+// what they show, and all of them fit in the view without scrolling.
+TEST(FileDialog, ListsInTheSessionsLanguageInColumnsWideEnough) {
+  const TempFolder folder;
+  WriteBytes(folder.File("a.tax"), "123456789012");
+  WriteBytes(folder.File("b.dat"), std::string(1250, 'x'));
+  WriteBytes(folder.File("README"), "");
+  {
+    QFile sparse(U(folder.File("c.tax")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(3565158));
+  }
+  ASSERT_TRUE(QDir(U(folder.Path().string())).mkdir(U("sub")));
+  const QStringList expected =
+      JapaneseExpected()
+          ? QStringList{U("README: ファイル | 0 バイト"), U("a.tax: TAX ファイル | 12 バイト"),
+                        U("b.dat: DAT ファイル | 1.2 KB"), U("c.tax: TAX ファイル | 3.4 MB"),
+                        U("sub: フォルダー | ")}
+          : QStringList{U("README: File | 0 bytes"), U("a.tax: tax File | 12 bytes"),
+                        U("b.dat: dat File | 1.22 KiB"), U("c.tax: tax File | 3.40 MiB"),
+                        U("sub: Folder | ")};
+  // Qt's own texts in the session's language, as the program installs them.
+  const std::unique_ptr<QTranslator> qt_texts = InstallQtTranslation(QLocale::system());
+  ASSERT_EQ(qt_texts != nullptr, JapaneseExpected());
+  for (const int template_id : {SD_FILEOPEN, SD_FILESAVE}) {
+    Listing listing;
+    ModalScript script;
+    script.Step([&](QDialog& dialog) {
+      const QString path = ListEverything(dialog, folder);
+      const auto* tree = dialog.findChild<QTreeView*>(U("treeView"));
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(tree->isVisible()) << "the details view is the one shown";
+      // Until every entry is listed with its type, and the columns have
+      // followed what they show.
+      static_cast<void>(QTest::qWaitFor(
+          [&] {
+            listing = ListingShown(*tree, path, 5);
+            return listing.Rows == expected && listing.Cut.isEmpty();
+          },
+          20000));
+      dialog.reject();
+    });
+    RunFileDialog(template_id);
+    EXPECT_EQ(listing.Rows, expected) << template_id;
+    EXPECT_EQ(listing.Cut, QStringList{}) << template_id;
+  }
 }
 
 }  // namespace
