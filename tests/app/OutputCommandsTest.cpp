@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "display/ResultPage.h"
@@ -43,7 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
 const QString kSentinel = QStringLiteral("left by the test");
 
 // The table of 1 / 2 / 100000 as the clipboard's text must hold it.
@@ -86,7 +86,7 @@ QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget(
 
 class Outputs : public testing::Test {
  protected:
-  Outputs() : window_(nullptr, kTitle) {}
+  Outputs() : window_(nullptr, kMainTitle) {}
 
   void SetUp() override {
     window_.show();
@@ -270,7 +270,7 @@ TEST_F(Outputs, AStaleGraphLeavesTheWindowAsShownBesideTheNewTable) {
   EXPECT_EQ(Rgb32(QImage(U(path), "PNG")), shown);
 }
 
-#ifdef KAVREL_CALC
+#ifdef KAVREL_CALC_PATH
 TEST_F(Outputs, TheSavedPictureIsTheCalculatorsPicturePixelForPixel) {
   struct Case {
     const char* Spouse;
@@ -291,7 +291,8 @@ TEST_F(Outputs, TheSavedPictureIsTheCalculatorsPicturePixelForPixel) {
     EXPECT_TRUE(script.Boxes.empty());
 
     const std::string calc = folder_.File(std::string("calc-") + c.Property + ".png");
-    ASSERT_EQ(RunProgram(KAVREL_CALC, {"--png", calc, c.Spouse, c.Children, c.Property}).Status, 0);
+    ASSERT_EQ(
+        RunProgram(KAVREL_CALC_PATH, {"--png", calc, c.Spouse, c.Children, c.Property}).Status, 0);
     const QImage picture(U(saved), "PNG");
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(Rgb32(picture), Rgb32(QImage(U(calc), "PNG")));

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "platform/paint/QtText.h"
@@ -33,8 +34,6 @@ using test::ModalScript;
 using test::SameBlock;
 using test::U;
 
-constexpr const char* kTitle = "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a";  // 相続税額
-
 // Preconditions entered but not saved.
 void Enter(TTaxWindow& window, const char* spouse, const char* children, const char* property) {
   window.TaxCase = MakeCase(spouse, children, property);
@@ -54,7 +53,7 @@ void FillBlack(TTaxWindow& window) {
 }
 
 TEST(TaxWindowTest, ConstructionSetsTheFieldsAndTheUntitledCaption) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   EXPECT_TRUE(window.FileName.empty());
   EXPECT_EQ(window.IsNewFile, 1);
   EXPECT_EQ(window.IsDirty, 0);
@@ -65,7 +64,7 @@ TEST(TaxWindowTest, ConstructionSetsTheFieldsAndTheUntitledCaption) {
 }
 
 TEST(TaxWindowTest, DrawingAreaBelowTheMenuAtTheTopLeftWithoutSizingByDragging) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   window.show();
   const RetainedSurface& area = window.DrawingArea();
   EXPECT_EQ(area.size(), QSize(610, 326));
@@ -90,7 +89,7 @@ void Settle() {
 }
 
 TEST(TaxWindowTest, ASizeOtherThanTheNormalOneIsSetBackUnlessMaximized) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   window.show();
   Settle();
   const QSize normal = window.size();
@@ -134,7 +133,7 @@ TEST(TaxWindowTest, MenuHasItsPopupsItemsAndCommandsInOrder) {
       {"ｸﾞﾗﾌ(&G)", {{"総合グラフ(&T)", CM_GRAPH}}},
       {"ﾍﾙﾌﾟ(&H)", {{"Kavrelについて(&A)", CM_ABOUT}}},
   };
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   window.show();
   QMenuBar* bar = window.menuBar();
   EXPECT_FALSE(bar->isNativeMenuBar());
@@ -173,7 +172,7 @@ TEST(TaxWindowTest, MenuHasItsPopupsItemsAndCommandsInOrder) {
 
 TEST(TaxWindowTest, DispatchByNumberReachesTheHandlers) {
   ModalScript modal;
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   EXPECT_FALSE(window.Dispatch(0));
   EXPECT_FALSE(window.Dispatch(205));
 
@@ -212,7 +211,7 @@ TEST(TaxWindowTest, CloseAsksOnlyWhileDirtyAndClosesOnlyOnYes) {
   for (const CloseCase& c : cases) {
     ModalScript modal;
     modal.BoxAnswer = c.Answer;
-    TTaxWindow window(nullptr, kTitle);
+    TTaxWindow window(nullptr, kMainTitle);
     window.show();
     if (c.Dirty) Enter(window, "1", "2", "100000");
     const TaxCase before = window.TaxCase;
@@ -232,7 +231,7 @@ TEST(TaxWindowTest, CloseAsksOnlyWhileDirtyAndClosesOnlyOnYes) {
 }
 
 TEST(TaxWindowTest, OnlyTheRepaintListRepaints) {
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   FillBlack(window);
   window.show();  // the first show repaints: cleared to the window colour
   EXPECT_EQ(PixelAt(window, 5, 5), kWhite);
@@ -276,7 +275,7 @@ TEST(TaxWindowTest, AboutBoxShowsItsLinesTopToBottomAndChangesNothing) {
     EXPECT_EQ(about.font().pointSize(), 10);
     about.accept();
   });
-  TTaxWindow window(nullptr, kTitle);
+  TTaxWindow window(nullptr, kMainTitle);
   window.CmAbout();
 
   ASSERT_EQ(modal.Dialogs.size(), 1u);

@@ -1,31 +1,16 @@
 // The four validation rules in their order, with their messages.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "case/CaseValidation.h"
 #include "platform/text/Cp932.h"
+#include "tests/support/TaxCases.h"
 
 namespace kavrel {
 namespace {
 
-// Copies a text into a field of `size` bytes, as the dialog takes it: at most
-// size − 1 bytes and a NUL.
-void Put(char* field, std::size_t size, const char* text) {
-  const std::size_t length = std::min(std::strlen(text), size - 1);
-  std::memcpy(field, text, length);
-  field[length] = '\0';
-}
-
-TaxCase MakeCase(const char* spouse, const char* children, const char* property) {
-  TaxCase tax_case{};
-  Put(tax_case.SpouseText, sizeof tax_case.SpouseText, spouse);
-  Put(tax_case.ChildrenText, sizeof tax_case.ChildrenText, children);
-  Put(tax_case.PropertyText, sizeof tax_case.PropertyText, property);
-  return tax_case;
-}
+using test::MakeCase;
 
 TEST(CaseValidation, Table) {
   const struct {

@@ -22,20 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::ChildUser;
+using test::kOldCaseBytes;
 using test::MakeCase;
 using test::ReadBytes;
 using test::RunInChild;
 using test::TempFolder;
 using test::WriteBytes;
 
-const std::string kOldBytes = "0\n5\n1234567\n";
-
 // A full file system holding the old case file: the save fails, the old
 // file stays and no temporary file is left.
 bool SaveIntoAFullFileSystem(const fs::path& mount_point) {
   const std::string path = (mount_point / "case.tax").string();
   const bool saved = WriteCaseFile(path, MakeCase("1", "2", "100000"));
-  const bool old_kept = ReadBytes(path) == kOldBytes;
+  const bool old_kept = ReadBytes(path) == kOldCaseBytes;
   std::error_code error;
   const bool no_leftovers =
       std::distance(fs::directory_iterator(mount_point, error), fs::directory_iterator()) == 2;
@@ -50,7 +49,7 @@ TEST(CaseFileFaults, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile) {
   const fs::path mount_point = folder.Path() / "small";
   fs::create_directory(mount_point);
   const ChildOutcome outcome = test::RunInFullFileSystem(
-      mount_point, [&] { WriteBytes((mount_point / "case.tax").string(), kOldBytes); },
+      mount_point, [&] { WriteBytes((mount_point / "case.tax").string(), kOldCaseBytes); },
       [&] { return SaveIntoAFullFileSystem(mount_point); });
   if (outcome != ChildOutcome::NotPossible) {
     EXPECT_EQ(outcome, ChildOutcome::True);
@@ -66,7 +65,7 @@ TEST(CaseFileFaults, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile) {
 TEST(CaseFileFaults, AFolderRemovedAfterItWasChosenFailsAndLeavesNothing) {
   TempFolder folder;
   const std::string saved_before = folder.File("before.tax");
-  WriteBytes(saved_before, kOldBytes);
+  WriteBytes(saved_before, kOldCaseBytes);
   const fs::path chosen = folder.Path() / "chosen";
   fs::create_directory(chosen);
   const std::string path = (chosen / "case.tax").string();
@@ -74,7 +73,7 @@ TEST(CaseFileFaults, AFolderRemovedAfterItWasChosenFailsAndLeavesNothing) {
 
   EXPECT_FALSE(WriteCaseFile(path, MakeCase("1", "2", "100000")));
   EXPECT_FALSE(fs::exists(chosen));
-  EXPECT_EQ(ReadBytes(saved_before), kOldBytes);
+  EXPECT_EQ(ReadBytes(saved_before), kOldCaseBytes);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"before.tax"});
 }
 
@@ -90,7 +89,7 @@ void ReplaceAsAnotherInstance(const std::string& path, const std::string& bytes,
 TEST(CaseFileFaults, AFileJustReplacedByAnotherInstance) {
   TempFolder folder(TempFolder::Access::Everyone);
   const std::string path = folder.File("case.tax");
-  WriteBytes(path, kOldBytes);
+  WriteBytes(path, kOldCaseBytes);
 
   // Replaced by a file we may write: our save replaces it whole, nothing of
   // theirs mixed in and no temporary file left.
@@ -127,13 +126,13 @@ TEST(CaseFileFaults, AKillDuringASaveInPlaceNeverLeavesAMisreadFile) {
     for (int syscall = 1;; ++syscall) {
       TempFolder folder;
       const std::string path = folder.File("case.tax");
-      WriteBytes(path, kOldBytes);
+      WriteBytes(path, kOldCaseBytes);
       fs::create_hard_link(path, folder.File("link.tax"));
       const test::KillOutcome outcome =
           test::RunKilledAtSyscall(syscall, [&] { WriteCaseFile(path, row.New); });
       if (outcome == test::KillOutcome::NotPossible) GTEST_SKIP() << "cannot trace a child here";
       const std::string left = ReadBytes(path);
-      if (left != kOldBytes && left != new_bytes) ++cut_between_write_and_length;
+      if (left != kOldCaseBytes && left != new_bytes) ++cut_between_write_and_length;
 
       const auto read_case = [&](const std::string& from) {
         TaxCase tax_case = MakeCase("9", "99", "9999999");
@@ -141,7 +140,7 @@ TEST(CaseFileFaults, AKillDuringASaveInPlaceNeverLeavesAMisreadFile) {
         return tax_case;
       };
       // What the whole old or the whole new file reads as.
-      WriteBytes(folder.File("whole.tax"), left == kOldBytes ? kOldBytes : new_bytes);
+      WriteBytes(folder.File("whole.tax"), left == kOldCaseBytes ? kOldCaseBytes : new_bytes);
       EXPECT_TRUE(test::SameBlock(read_case(path), read_case(folder.File("whole.tax"))))
           << row.Name << ", killed at call " << syscall << ": " << left;
       if (outcome == test::KillOutcome::Finished) break;

@@ -20,13 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::ChildUser;
+using test::kOldCaseBytes;
 using test::MakeCase;
 using test::ReadBytes;
 using test::RunInChild;
 using test::TempFolder;
 using test::WriteBytes;
-
-const std::string kOldBytes = "0\n5\n1234567\n";
 
 TEST(CaseFileWrite, WritesTheTextsEachWithALineFeed) {
   struct Row {
@@ -63,7 +62,7 @@ TEST(CaseFileWrite, ATypicalCaseReadsBackTheSame) {
 TEST(CaseFileWrite, ReplacesAnExistingFileAndKeepsItsMode) {
   TempFolder folder;
   const std::string path = folder.File("case.tax");
-  WriteBytes(path, kOldBytes + "and a longer tail than the new file\n");
+  WriteBytes(path, kOldCaseBytes + "and a longer tail than the new file\n");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
 
   ASSERT_TRUE(WriteCaseFile(path, MakeCase("1", "2", "100000")));
@@ -101,7 +100,7 @@ TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
   // Writable by all: a rename over the file would succeed.
   TempFolder folder(TempFolder::Access::Everyone);
   const std::string path = folder.File("locked.tax");
-  WriteBytes(path, kOldBytes);
+  WriteBytes(path, kOldCaseBytes);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
 
   const ChildOutcome outcome = RunInChild(ChildUser::Unprivileged, 0, [&] {
@@ -109,7 +108,7 @@ TEST(CaseFileWrite, AReadOnlyFileIsNotReplaced) {
   });
   if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << kCannotDrop;
   EXPECT_EQ(outcome, ChildOutcome::False);
-  EXPECT_EQ(ReadBytes(path), kOldBytes);
+  EXPECT_EQ(ReadBytes(path), kOldCaseBytes);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"locked.tax"});
 }
 
@@ -118,7 +117,7 @@ TEST(CaseFileWrite, WritesInPlaceWhereOnlyTheFileIsWritable) {
   const fs::path locked_folder = folder.Path() / "locked";
   fs::create_directory(locked_folder);
   const std::string path = (locked_folder / "case.tax").string();
-  WriteBytes(path, kOldBytes);
+  WriteBytes(path, kOldCaseBytes);
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   fs::permissions(locked_folder, fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
@@ -152,7 +151,7 @@ TEST(CaseFileWrite, ANewFileInAFolderWithoutWritePermissionFails) {
 TEST(CaseFileWrite, AWriteThatFailsMidwayLeavesTheOldFile) {
   TempFolder folder;
   const std::string path = folder.File("case.tax");
-  WriteBytes(path, kOldBytes);
+  WriteBytes(path, kOldCaseBytes);
 
   // Every file the child writes may hold 4 bytes; the new case needs 11.
   const ChildOutcome outcome = RunInChild(
@@ -161,7 +160,7 @@ TEST(CaseFileWrite, AWriteThatFailsMidwayLeavesTheOldFile) {
     GTEST_SKIP() << "no child process runs under the emulator";
   ASSERT_NE(outcome, ChildOutcome::NotPossible) << "cannot limit the file size";
   EXPECT_EQ(outcome, ChildOutcome::False);
-  EXPECT_EQ(ReadBytes(path), kOldBytes);
+  EXPECT_EQ(ReadBytes(path), kOldCaseBytes);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"case.tax"});
 }
 

@@ -22,7 +22,7 @@ namespace {
 using namespace test;
 
 ProgramResult Calc(const std::vector<std::string>& arguments) {
-  return RunProgram(KAVREL_CALC, arguments);
+  return RunProgram(KAVREL_CALC_PATH, arguments);
 }
 
 QImage Painted(const char* spouse, const char* children, const char* property) {
@@ -86,9 +86,9 @@ TEST_F(PngOutput, EveryTargetGetsThePicture) {
 
 // A file named "-" is written when named as a path.
 TEST_F(PngOutput, AFileNamedDashIsWrittenAsDotSlashDash) {
-  const ProgramResult run = RunProgram(
-      "/bin/bash",
-      {"-c", "cd \"$1\" && exec \"$0\" --png ./- 1 2 100000", KAVREL_CALC, dir_.Path().string()});
+  const ProgramResult run =
+      RunProgram("/bin/bash", {"-c", "cd \"$1\" && exec \"$0\" --png ./- 1 2 100000",
+                               KAVREL_CALC_PATH, dir_.Path().string()});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("1294"), std::string::npos);  // the table, on standard output
   const QImage picture(U(Path("-")), "PNG");

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "display/GraphPainter.h"
@@ -28,7 +29,7 @@ constexpr Rect kGraphArea{300, 30, 592, 286};
 
 class WindowDisplay : public ::testing::Test {
  protected:
-  WindowDisplay() : window_(nullptr, "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a") {}  // 相続税額
+  WindowDisplay() : window_(nullptr, kMainTitle) {}
 
   void Enter(const char* spouse, const char* children, const char* property) {
     window_.TaxCase = MakeCase(spouse, children, property);

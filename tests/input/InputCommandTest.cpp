@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "app/Caption.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Commands.h"
 #include "case/ui/InputDialog.h"
@@ -21,6 +22,7 @@
 namespace kavrel {
 namespace {
 
+using test::Click;
 using test::MakeCase;
 using test::ModalScript;
 using test::RetypeCase;
@@ -38,14 +40,10 @@ void Fill(QDialog& dialog, const char* spouse, const char* children, const char*
   RetypeCase(static_cast<TInputDialog&>(dialog), spouse, children, property);
 }
 
-void Click(QDialog& dialog, int id) {
-  QTest::mouseClick(static_cast<TInputDialog&>(dialog).Control(id), Qt::LeftButton);
-}
-
 class InputCommandTest : public testing::Test {
  protected:
   // A case loaded from a file, with a result on screen.
-  InputCommandTest() : window(nullptr, "\x91\x8a\x91\xb1\x90\xc5\x8a\x7a") {
+  InputCommandTest() : window(nullptr, kMainTitle) {
     window.TaxCase = MakeCase("1", "2", "100000");
     window.CmResult();
     window.FileName = "/tmp/case.tax";

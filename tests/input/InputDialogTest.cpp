@@ -19,6 +19,7 @@
 namespace kavrel {
 namespace {
 
+using test::Click;
 using test::MakeCase;
 using test::ModalScript;
 using test::Retype;
@@ -38,8 +39,6 @@ TInputDialog& AsInput(QDialog& dialog) { return static_cast<TInputDialog&>(dialo
 void Retype(TInputDialog& dialog, int index, const char* utf8) {
   Retype(dialog.Field(index), utf8);
 }
-
-void Click(TInputDialog& dialog, int id) { QTest::mouseClick(dialog.Control(id), Qt::LeftButton); }
 
 struct Entry {
   const char* Spouse;

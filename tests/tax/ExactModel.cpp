@@ -192,4 +192,8 @@ std::array<double, 10> CaseAmounts(std::int32_t s, std::int32_t c, std::int32_t 
           child_share, child_tax, total,   reduction,    net};
 }
 
+std::string ShownText(double amount) {
+  return std::to_string(std::llrint(amount));  // to nearest, ties to even
+}
+
 }  // namespace kavrel::exact

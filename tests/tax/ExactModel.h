@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tax/Uint128.h"
 
@@ -58,5 +59,9 @@ double TaxOnShare(double share, int bits);
 
 // The ten amounts of a case in slot order, computed with `bits`-bit steps.
 std::array<double, 10> CaseAmounts(std::int32_t s, std::int32_t c, std::int32_t p, int bits);
+
+// The text an amount shows as: the whole number nearest to it (ties to
+// even), in decimal with a '-' when negative.
+std::string ShownText(double amount);
 
 }  // namespace kavrel::exact

@@ -20,12 +20,6 @@ using Amounts = std::array<double, ResultSlots::kCount>;
 // what follows from them.
 constexpr int kSensitiveSlots = (1 << 4) | (1 << 6) | (1 << 7) | (1 << 8) | (1 << 9);
 
-// The whole number an amount shows as (the current rounding mode is to
-// nearest, ties to even).
-std::string Shown(double amount) {
-  return std::to_string(static_cast<long long>(std::nearbyint(amount)));
-}
-
 // Bit i set where the two computations show slot i differently.
 int DifferingSlots(const Amounts& a, const Amounts& b) {
   int mask = 0;
@@ -121,8 +115,9 @@ TEST(ExtendedVsDouble, AboutOneCaseIn230DiffersAndTheProgramFollowsTheExtendedMo
             ComputeResultSlots(std::to_string(s).c_str(), std::to_string(c).c_str(), key.c_str());
         const Amounts plain = StraightAmounts(s, c, p);
         for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
-          ASSERT_EQ(slots.ResultText[i], Shown(extended[i])) << s << "," << c << "," << p;
-          ASSERT_EQ(slots.ResultText[i] == Shown(plain[i]), (differing & (1 << i)) == 0)
+          ASSERT_EQ(slots.ResultText[i], exact::ShownText(extended[i]))
+              << s << "," << c << "," << p;
+          ASSERT_EQ(slots.ResultText[i] == exact::ShownText(plain[i]), (differing & (1 << i)) == 0)
               << s << "," << c << "," << p << " slot " << i;
         }
       }
@@ -181,7 +176,7 @@ TEST(ExtendedVsDouble, FoundCasesShowTheExtendedTexts) {
     const Amounts straight = StraightAmounts(f.S, f.C, f.P);
     for (std::size_t i = 0; i < ResultSlots::kCount; ++i) {
       EXPECT_STREQ(slots.ResultText[i], f.Extended[i]) << "slot " << i;
-      EXPECT_EQ(Shown(straight[i]), f.Straight[i]) << "slot " << i;
+      EXPECT_EQ(exact::ShownText(straight[i]), f.Straight[i]) << "slot " << i;
     }
   }
 }

@@ -24,11 +24,6 @@ bool IsWellFormedAmount(const char* text) {
   return true;
 }
 
-std::string Shown(double amount) {
-  const long long whole = std::llrint(amount);  // to nearest, ties to even
-  return std::to_string(whole);
-}
-
 // Every 1-byte spouse text (and the empty one) × every value a 2-byte children
 // text can have × properties at the edges of what 7 bytes can hold.
 TEST(OutOfRange, EveryTextFitsItsSlotAndFollowsTheFormulas) {
@@ -51,7 +46,7 @@ TEST(OutOfRange, EveryTextFitsItsSlotAndFollowsTheFormulas) {
           ASSERT_EQ(slots.ResultLen[i], length) << "slot " << i;
           ASSERT_EQ(slots.ResultOffset[i], (7 - length) * 8) << "slot " << i;
           ASSERT_TRUE(IsWellFormedAmount(text)) << "slot " << i << ": " << text;
-          ASSERT_EQ(text, Shown(model[i])) << "slot " << i;
+          ASSERT_EQ(text, exact::ShownText(model[i])) << "slot " << i;
           if (length > longest) longest = length;
         }
       }

@@ -1,5 +1,7 @@
 #include "tests/support/qt/Typing.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,6 +43,15 @@ void RetypeCase(TInputDialog& dialog, const char* spouse, const char* children,
                 const char* property) {
   const char* texts[kTaxCaseFields] = {spouse, children, property};
   for (int i = 0; i < kTaxCaseFields; ++i) Retype(dialog.Field(i), texts[i]);
+}
+
+void Click(QDialog& dialog, int id) {
+  auto* from_template = dynamic_cast<TDialog*>(&dialog);
+  if (from_template == nullptr) {
+    ADD_FAILURE() << "the dialog was not made from a template";
+    return;
+  }
+  QTest::mouseClick(from_template->Control(id), Qt::LeftButton);
 }
 
 }  // namespace kavrel::test

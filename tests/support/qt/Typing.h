@@ -1,10 +1,11 @@
 // Typing into a widget as a keyboard would: one key press and release per
 // character, with the character as the event's text (QTest's key clicks take
-// ASCII only).
+// ASCII only); and the input dialog's buttons clicked as a mouse would.
 #pragma once
 
 #include <QString>
 
+class QDialog;
 class QLineEdit;
 class QWidget;
 
@@ -23,5 +24,8 @@ void Retype(QLineEdit* field, const char* utf8);
 // Retypes the three fields of the input dialog.
 void RetypeCase(TInputDialog& dialog, const char* spouse, const char* children,
                 const char* property);
+// Clicks control `id` (OK or Cancel) of a dialog made from a template with
+// the mouse; a failure of the test when the dialog is no such dialog.
+void Click(QDialog& dialog, int id);
 
 }  // namespace kavrel::test
