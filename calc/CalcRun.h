@@ -20,6 +20,8 @@ struct CalcRun {
   // Where the picture of the single case goes, in argument order; "-" is
   // standard output.
   std::vector<std::string> PicturePaths;
+  // The same for the result's page as a PDF (--pdf).
+  std::vector<std::string> PdfPaths;
 };
 
 }  // namespace kavrel

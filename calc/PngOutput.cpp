@@ -69,9 +69,9 @@ std::string PictureProgramPath() {
   return path + KAVREL_PICTURE_PROGRAM;
 }
 
-// Runs the picture program for the case and collects the PNG it writes.
-// Returns the message why there is no picture, or an empty string.
-std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
+}  // namespace
+
+std::string RunPictureProgram(std::vector<std::string> arguments, std::string& output) {
   const std::string program = PictureProgramPath();
   if (program.empty()) return "cannot find the picture program: /proc/self/exe cannot be read";
   // A SIGCHLD ignored by whoever started us would reap the child unseen, so
@@ -86,11 +86,12 @@ std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, write_end.Get(), 1);
-  std::string texts[3] = {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText};
   std::string program_copy = program;
-  char* argv[] = {program_copy.data(), texts[0].data(), texts[1].data(), texts[2].data(), nullptr};
+  std::vector<char*> argv{program_copy.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   write_end.Reset();  // so that the end of the child's output is seen
   if (spawned != 0)
@@ -105,22 +106,23 @@ std::string DrawPicture(const TaxCase& tax_case, std::string& png) {
   }
   if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !bytes || bytes->empty())
     return "the picture program " + Escaped(program) + " drew no picture";
-  png = std::move(*bytes);
+  output = std::move(*bytes);
   return {};
 }
 
-std::string WritePicture(const std::string& path, const std::string& png) {
+namespace {}  // namespace
+
+std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what) {
   if (path == "-") {
-    if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0)
-      return "cannot write the picture to standard output";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0)
+      return std::string("cannot write the ") + what + " to standard output";
     return {};
   }
-  const SafeWriteResult result = SafeWrite(path, png);
+  const SafeWriteResult result = SafeWrite(path, bytes);
   if (!result.Ok) return "cannot write " + Escaped(path) + ": " + result.Reason;
   return {};
 }
-
-}  // namespace
 
 bool PictureToStandardOutput(const CalcRun& run) {
   for (const std::string& path : run.PicturePaths)
@@ -133,13 +135,14 @@ std::vector<std::string> WritePictures(const TaxCase& tax_case,
   std::vector<std::string> failures;
   if (paths.empty()) return failures;
   std::string png;
-  std::string error = DrawPicture(tax_case, png);
+  std::string error =
+      RunPictureProgram({tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText}, png);
   if (!error.empty()) {
     failures.push_back(std::move(error));
     return failures;
   }
   for (const std::string& path : paths) {
-    std::string failure = WritePicture(path, png);
+    std::string failure = WriteOutputFile(path, png, "picture");
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   return failures;

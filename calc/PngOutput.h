@@ -24,4 +24,15 @@ bool PictureToStandardOutput(const CalcRun& run);
 std::vector<std::string> WritePictures(const TaxCase& tax_case,
                                        const std::vector<std::string>& paths);
 
+// Runs the picture program with `arguments` and collects what it writes to
+// standard output into `output`. Returns the message why there is nothing
+// (it cannot start, fails, writes nothing or past the limit), or an empty
+// string.
+std::string RunPictureProgram(std::vector<std::string> arguments, std::string& output);
+
+// Writes `bytes` to `path`: "-" to standard output, any other path through
+// SafeWrite. Returns the message of a failure (`what` names the output on
+// standard output: "picture"), or an empty string.
+std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what);
+
 }  // namespace kavrel

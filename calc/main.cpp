@@ -9,6 +9,7 @@
 #include "calc/CalcOptions.h"
 #include "calc/CaseTexts.h"
 #include "calc/OutputFormat.h"
+#include "calc/PdfOutput.h"
 #include "calc/PngOutput.h"
 #include "calc/ResultRows.h"
 #include "platform/files/StandardDescriptors.h"
@@ -53,7 +54,7 @@ int PrintCaseRow(const CalcRun& run, const CaseError& error, const ResultSlots* 
 
 int RunSingleCase(const CalcRun& run) {
   const bool text = run.Output.Format == OutputFormat::kText;
-  const bool table = !PictureToStandardOutput(run);
+  const bool table = !PictureToStandardOutput(run) && !PdfToStandardOutput(run);
   // A case that cannot be computed: in the text format (and whenever
   // standard output carries the picture) a message on standard error, else
   // its row.
@@ -77,6 +78,7 @@ int RunSingleCase(const CalcRun& run) {
   int status = 0;
   for (const std::string& failure : WritePictures(tax_case, run.PicturePaths))
     status = Fail(failure);
+  for (const std::string& failure : WritePdfs(tax_case, run.PdfPaths)) status = Fail(failure);
   return status;
 }
 
@@ -93,10 +95,12 @@ int Main(int argc, char** argv) {
   if (run.Batch) {
     if (!run.Texts.empty())
       return UsageError(Tr("--batch reads its cases from standard input only"));
-    if (!run.PicturePaths.empty())
+    if (!run.PicturePaths.empty() || !run.PdfPaths.empty())
       return UsageError(Tr("the options for a single case do not combine with --batch"));
     return RunBatch(STDIN_FILENO, stdout, stderr, run.Output);
   }
+  if (PictureToStandardOutput(run) && PdfToStandardOutput(run))
+    return UsageError(Tr("--png - and --pdf - do not combine (standard output takes one file)"));
   if (run.Texts.size() != 3)
     return UsageError(Fill(Tr("expected three texts, SPOUSE CHILDREN PROPERTY; got %s"),
                            {std::to_string(run.Texts.size())}));

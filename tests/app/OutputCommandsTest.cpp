@@ -350,6 +350,46 @@ TEST_F(Outputs, ThePdfIsThePageOfTheResultAsTheWindowShowsIt) {
   }
 }
 
+#ifdef KAVREL_CALC
+// The window's PDF and kavrel-calc --pdf differ in the date alone: the same
+// text but for the date's line, the same page but for one line of text
+// above the drawing area.
+TEST_F(Outputs, TheWindowsPdfIsTheCalculatorsPageApartFromTheDate) {
+  Compute("0", "3", "9999999");
+  window_.Dispatch(CM_GRAPH);
+  const std::string saved = folder_.File("window.pdf");
+  ModalScript script;
+  SavePicture(saved, script, CM_SAVEPDF);
+  const std::string calc = folder_.File("calc.pdf");
+  ::setenv("SOURCE_DATE_EPOCH", "0", 1);  // 1970年1月1日: never today
+  const ProgramResult run = RunProgram(KAVREL_CALC, {"--pdf", calc, "0", "3", "9999999"});
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const auto without_date = [](std::string text) {
+    const std::size_t date = text.find("作成日: ");
+    if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+    return text;
+  };
+  const std::string window_text = PdfText(saved);
+  ASSERT_NE(window_text.find("作成日: "), std::string::npos);
+  EXPECT_NE(PdfText(calc).find("作成日: 1970年1月1日"), std::string::npos);
+  EXPECT_EQ(without_date(window_text), without_date(PdfText(calc)));
+
+  const QImage window_page = PdfPage(saved, kPagePixelsPerInch);
+  const QImage calc_page = PdfPage(calc, kPagePixelsPerInch);
+  ASSERT_EQ(window_page.size(), calc_page.size());
+  QRect differing;
+  for (int y = 0; y < window_page.height(); ++y)
+    for (int x = 0; x < window_page.width(); ++x)
+      if (window_page.pixel(x, y) != calc_page.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(differing.isEmpty()) << "the dates differ";
+  EXPECT_LE(differing.height(), 16) << "one line of text";
+  const QSizeF a4(210 / 25.4 * kPagePixelsPerInch, 297 / 25.4 * kPagePixelsPerInch);
+  EXPECT_LT(differing.bottom(), ResultPageAreaTransform(a4).map(QPointF(0, 0)).y());
+}
+#endif
+
 TEST_F(Outputs, ACancelledSaveWritesNothing) {
   Compute("1", "2", "100000");
   ModalScript script;

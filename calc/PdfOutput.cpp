@@ -1,0 +1,66 @@
+#include "calc/PdfOutput.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "calc/CalcOptions.h"
+#include "calc/PngOutput.h"
+#include "platform/text/Translation.h"
+
+namespace kavrel {
+namespace {
+
+bool IsDigits(const char* text) {
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text)
+    if (*text < '0' || *text > '9') return false;
+  return true;
+}
+
+std::string ApplyPdf(CalcRun& run, const char* argument) {
+  const std::string path = argument;
+  if (path.empty()) return Tr("option --pdf needs a file name");
+  if (path == "-" && PdfToStandardOutput(run))
+    return Tr("--pdf - may be given once (standard output takes one PDF)");
+  run.PdfPaths.push_back(path);
+  return {};
+}
+
+const CalcOptionRegistration kPdf{
+    {"--pdf", "FILE", KAVREL_TR_NOOP("also save the result's page (A4) as a PDF (- for stdout)"),
+     &ApplyPdf}};
+
+}  // namespace
+
+bool PdfToStandardOutput(const CalcRun& run) {
+  for (const std::string& path : run.PdfPaths)
+    if (path == "-") return true;
+  return false;
+}
+
+std::vector<std::string> WritePdfs(const TaxCase& tax_case, const std::vector<std::string>& paths) {
+  std::vector<std::string> failures;
+  if (paths.empty()) return failures;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && !IsDigits(epoch)) {
+    failures.emplace_back(Tr("SOURCE_DATE_EPOCH is not a number of seconds"));
+    return failures;
+  }
+  const std::string seconds = epoch != nullptr ? epoch : std::to_string(std::time(nullptr));
+  std::string pdf;
+  std::string error =
+      RunPictureProgram({"--pdf", seconds, epoch != nullptr ? "utc" : "local", tax_case.SpouseText,
+                         tax_case.ChildrenText, tax_case.PropertyText},
+                        pdf);
+  if (!error.empty()) {
+    failures.push_back(std::move(error));
+    return failures;
+  }
+  for (const std::string& path : paths) {
+    std::string failure = WriteOutputFile(path, pdf, "PDF");
+    if (!failure.empty()) failures.push_back(std::move(failure));
+  }
+  return failures;
+}
+
+}  // namespace kavrel
