@@ -7,3 +7,11 @@ add_custom_target(bench_calc
   DEPENDS kavrel-calc
   USES_TERMINAL
   COMMENT "kavrel-calc against main")
+# The formats for programs (csv, tsv, json) against the text output on a
+# million lines: the same answers, and time.
+#   cmake --build <build> --target bench_calc_formats
+add_custom_target(bench_calc_formats
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/calc/run-formats.sh $<TARGET_FILE:kavrel-calc>
+  DEPENDS kavrel-calc
+  USES_TERMINAL
+  COMMENT "kavrel-calc's formats against its text output")

@@ -1,5 +1,7 @@
 #include "calc/OutputFormat.h"
 
+#include <cstring>
+
 #include "calc/CalcOptions.h"
 #include "calc/ResultRows.h"
 #include "platform/text/Cp932.h"
@@ -162,6 +164,88 @@ void AppendSeparatedRow(const CaseRow& row, char separator, std::string& out) {
   out += '\n';
 }
 
+// A piece of JSON's punctuation in a block of fixed size, which copies as a
+// few moves where a copy of its own length would call memcpy.
+struct PaddedPiece {
+  static constexpr std::size_t kSize = 24;
+  char Bytes[kSize];
+  std::size_t Length;
+};
+
+constexpr PaddedPiece Padded(std::string_view text) {
+  PaddedPiece piece{};
+  for (std::size_t i = 0; i < text.size(); ++i) piece.Bytes[i] = text[i];
+  piece.Length = text.size();
+  return piece;
+}
+
+// The usual row of a batch, a computed case whose texts are plain and short,
+// built in one buffer by whole copies: a result slot or a padded piece is
+// copied whole and the write position moved by its length. The position is
+// a local passed along, which the compiler keeps in a register (a member
+// would be reloaded after every store through char).
+constexpr std::size_t kFastTextLimit = 32;
+constexpr std::size_t kFastRowSize =
+    3 * kFastTextLimit + ResultSlots::kCount * ResultSlots::kTextSize + 512;
+
+// True when `row` can be written as a fast row.
+bool FitsFastRow(const CaseRow& row) {
+  if (row.Results == nullptr || row.Texts == nullptr) return false;
+  for (int i = 0; i < 3; ++i)
+    if (row.Texts[i].size() > kFastTextLimit || !IsPlain(row.Texts[i])) return false;
+  return true;
+}
+
+char* Put(char* p, std::string_view piece) {
+  std::memcpy(p, piece.data(), piece.size());
+  return p + piece.size();
+}
+
+char* Put(char* p, const PaddedPiece& piece) {
+  std::memcpy(p, piece.Bytes, PaddedPiece::kSize);
+  return p + piece.Length;
+}
+
+char* PutSlot(char* p, const ResultSlots& results, int slot) {
+  std::memcpy(p, results.ResultText[slot], ResultSlots::kTextSize);
+  return p + results.ResultLen[slot];
+}
+
+void AppendFastSeparatedRow(const CaseRow& row, char separator, std::string& out) {
+  char line[kFastRowSize];
+  char* p = line;
+  for (int i = 0; i < 3; ++i) {
+    p = Put(p, row.Texts[i]);
+    *p++ = separator;
+  }
+  for (int slot = 0; slot < ResultSlots::kCount; ++slot) {
+    p = PutSlot(p, *row.Results, slot);
+    *p++ = separator;
+  }
+  *p++ = separator;  // the empty error, then the empty code
+  *p++ = '\n';
+  out.append(line, static_cast<std::size_t>(p - line));
+}
+
+void AppendFastJsonRow(const CaseRow& row, std::string& out) {
+  static constexpr PaddedPiece kBeforeText[3] = {
+      Padded("{\"spouse\":\""), Padded("\",\"children\":\""), Padded("\",\"property\":\"")};
+  static constexpr PaddedPiece kBeforeResult[ResultSlots::kCount] = {
+      Padded("\",\"taxable_price\":"),  Padded(",\"basic_deduction\":"),
+      Padded(",\"taxable_estate\":"),   Padded(",\"spouse_share\":"),
+      Padded(",\"spouse_tax\":"),       Padded(",\"child_share\":"),
+      Padded(",\"child_tax\":"),        Padded(",\"total_tax\":"),
+      Padded(",\"spouse_reduction\":"), Padded(",\"net_tax\":")};
+  char line[kFastRowSize];
+  char* p = line;
+  for (int i = 0; i < 3; ++i) p = Put(Put(p, kBeforeText[i]), row.Texts[i]);
+  for (int slot = 0; slot < ResultSlots::kCount; ++slot)
+    p = PutSlot(Put(p, kBeforeResult[slot]), *row.Results, slot);
+  *p++ = '}';
+  *p++ = '\n';
+  out.append(line, static_cast<std::size_t>(p - line));
+}
+
 // The length of the UTF-8 character that `lead` starts in well-formed text.
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -280,6 +364,15 @@ void AppendHeader(const OutputStyle& style, std::string& out) {
 }
 
 void AppendRow(const OutputStyle& style, const CaseRow& row, std::string& out) {
+  if (style.Format != OutputFormat::kText && FitsFastRow(row)) {
+    // Plain ASCII, the same in every encoding.
+    if (style.Format == OutputFormat::kJson) {
+      AppendFastJsonRow(row, out);
+    } else {
+      AppendFastSeparatedRow(row, style.Format == OutputFormat::kCsv ? ',' : '\t', out);
+    }
+    return;
+  }
   const std::size_t start = out.size();
   switch (style.Format) {
     case OutputFormat::kText:
