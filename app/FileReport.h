@@ -1,5 +1,5 @@
-// What the window's commands that read or write files share: the file
-// dialog started on a pattern, and the messages that name a file.
+// What the window's commands that read or write files share: the messages
+// that name a file, and the question before an output replaces one.
 #pragma once
 
 #include <string>
@@ -8,8 +8,6 @@
 class QWidget;
 
 namespace kavrel {
-
-struct DialogTemplate;
 
 // The rests of the file messages, after the path (CP932).
 // "%s が\n見つかりません."
@@ -25,12 +23,6 @@ inline constexpr std::string_view kCannotCreate =
 inline constexpr std::string_view kAlreadyExists =
     " \x82\xCD\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7\x81\x42\n"
     "\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\x82\xA9?";
-
-// Runs the program's file dialog (`template_id` SD_FILEOPEN or SD_FILESAVE,
-// its texts from `dialog_template`) started on `pattern` ("*.tax"); the
-// chosen path, or empty when it was cancelled.
-std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
-                       const char* pattern);
 
 // A file message owned by `owner` with the exclamation icon: the path as
 // PathForDisplay shows it (in one line), then `rest` (CP932), under

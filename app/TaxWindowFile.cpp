@@ -11,6 +11,7 @@
 #include "case/CaseFile.h"
 #include "case/ui/FileDialog.h"
 #include "case/ui/InputDialog.h"
+#include "platform/paint/QtPath.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Modal.h"
 

@@ -9,6 +9,7 @@
 
 #include "case/ui/FileListing.h"
 #include "case/ui/FileTypeIcons.h"
+#include "platform/paint/QtPath.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/Modal.h"
 
@@ -137,6 +138,14 @@ void TFileDialog::showEvent(QShowEvent* event) {
     field->setFocus();
     field->selectAll();
   }
+}
+
+std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
+                       const char* pattern) {
+  std::string path_buffer = pattern;
+  if (ExecDialog(new TFileDialog(owner, template_id, dialog_template, path_buffer)) != IDOK)
+    return std::string();
+  return path_buffer;
 }
 
 }  // namespace kavrel

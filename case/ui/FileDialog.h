@@ -53,4 +53,10 @@ class TFileDialog : public QFileDialog {
   std::string& path_buffer_;
 };
 
+// Runs a TFileDialog (`template_id` SD_FILEOPEN or SD_FILESAVE, its texts
+// from `dialog_template`) started on `pattern` ("*.tax") through the modal
+// seam; the chosen path, or empty when it was cancelled.
+std::string ChooseFile(QWidget* owner, int template_id, const DialogTemplate& dialog_template,
+                       const char* pattern);
+
 }  // namespace kavrel

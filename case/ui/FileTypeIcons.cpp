@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "case/ui/FileListing.h"
+#include "platform/paint/QtPath.h"
 #include "platform/paint/QtText.h"
 
 namespace kavrel {

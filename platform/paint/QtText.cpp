@@ -1,7 +1,6 @@
 #include "platform/paint/QtText.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <algorithm>
 
@@ -32,18 +31,5 @@ std::optional<std::string> ToCp932(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
-
-QString PathForDisplay(std::string_view path) {
-  QString text = QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-  for (QChar& c : text) {
-    const QChar::Category category = c.category();
-    if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-        category == QChar::Separator_Paragraph)
-      c = QChar::ReplacementCharacter;
-  }
-  return text;
-}
-
-std::string PathBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 }  // namespace kavrel
