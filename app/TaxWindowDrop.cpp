@@ -8,7 +8,7 @@
 #include <QMimeData>
 
 #include "app/TaxWindow.h"
-#include "platform/text/UriList.h"
+#include "platform/files/FileUri.h"
 #include "platform/widgets/Modal.h"
 
 namespace kavrel {

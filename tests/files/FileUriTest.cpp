@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/UriList.h"
+#include "platform/files/FileUri.h"
 
 namespace kavrel {
 namespace {
@@ -16,7 +16,7 @@ struct Row {
   std::optional<std::string> Path;
 };
 
-TEST(UriList, OneLocalFileGivesItsPathAsBytes) {
+TEST(FileUri, OneLocalFileGivesItsPathAsBytes) {
   const Row rows[] = {
       {"plain", "file:///tmp/case1.tax\r\n", "/tmp/case1.tax"},
       {"no line end", "file:///tmp/case1.tax", "/tmp/case1.tax"},

@@ -1,4 +1,4 @@
-#include "platform/text/UriList.h"
+#include "platform/files/FileUri.h"
 
 #include <vector>
 
