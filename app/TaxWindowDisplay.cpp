@@ -6,7 +6,7 @@
 #include "display/GraphPainter.h"
 #include "display/ResultTablePainter.h"
 #include "display/ResultTableText.h"
-#include "display/TextSamples.h"
+#include "display/TextCellWarmup.h"
 #include "platform/widgets/RetainedSurface.h"
 #include "tax/CaseComputation.h"
 #include "tax/RateSchedule.h"
@@ -63,7 +63,7 @@ void TTaxWindow::PrepareTextCells() {
   QImage scratch(1, 1, area.format());
   scratch.setDevicePixelRatio(area.devicePixelRatio());
   DeviceContext dc(scratch);
-  PaintTextSamples(dc);
+  WarmTextCells(dc);
 }
 
 void TTaxWindow::UpdateAccessibleDescription() {

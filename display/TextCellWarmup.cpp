@@ -1,4 +1,4 @@
-#include "display/TextSamples.h"
+#include "display/TextCellWarmup.h"
 
 #include <cstring>
 
@@ -23,7 +23,7 @@ ResultSlots Sample(const char* text) {
 
 }  // namespace
 
-void PaintTextSamples(DeviceContext& dc) {
+void WarmTextCells(DeviceContext& dc) {
   // A slot holds nine characters, so the eleven take two samples.
   static_assert(ResultSlots::kTextSize - 1 == 9);
   for (const char* text : {"-01234567", "89"}) {
