@@ -81,7 +81,14 @@ SafeWriteResult Replace(const Target& target, const safe_write::OpenTarget* old,
       safe_write::DiscardTemp(target, temp);
       return safe_write::WriteInPlace(target, *old, bytes, options);
     }
-    if (!WriteAllAt(temp.File.Get(), bytes, 0) || !SyncToDisk(temp.File.Get())) {
+    // Written after its metadata, the new file gets from the kernel what a
+    // write in place would: set-id bits cleared for a saver without
+    // CAP_FSETID, file capabilities dropped. An empty content is a length
+    // change, which does the same.
+    const bool written = bytes.empty()
+                             ? Retried([&] { return ::ftruncate(temp.File.Get(), 0); }) == 0
+                             : WriteAllAt(temp.File.Get(), bytes, 0);
+    if (!written || !SyncToDisk(temp.File.Get())) {
       const SafeWriteResult failure = FailedCall("cannot write");
       safe_write::DiscardTemp(target, temp);
       return failure;

@@ -1,6 +1,7 @@
 // What a save keeps of the old file: its owner and group, exact permission
 // bits, ACLs and extended attributes through a replace; its identity (owner,
 // hard links) by writing in place where a replace would lose it.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,76 @@ TEST(SafeWriteMetadata, WritesInPlaceWhereAReplaceWouldLoseTheFilesIdentity) {
       EXPECT_EQ(ReadBytes(folder.File("link.tax")), kNew) << row.Name;
     }
     EXPECT_EQ(folder.Entries().size(), row.HardLink ? 2u : 1u) << row.Name << ": a stray left";
+  }
+}
+
+// File capabilities as the kernel keeps them (version 2): one to bind low
+// ports, permitted.
+std::string CapabilityBytes() {
+  std::string bytes;
+  for (const std::uint32_t word : {0x02000000U, 0x400U, 0U, 0U, 0U})
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// After a save, set-id bits and file capabilities are what a write of the
+// file in place by the same user leaves (the kernel's rule, taken from a
+// second file written so): set-id kept by root (CAP_FSETID); for others
+// set-user-id cleared, and set-group-id where the group may execute; file
+// capabilities dropped for everyone.
+TEST(SafeWriteMetadata, SetIdBitsAndCapabilitiesAreWhatAWriteInPlaceLeaves) {
+  const bool root = geteuid() == 0;
+  struct Row {
+    ChildUser User;
+    bool HardLinked;
+    bool Capabilities;  // root only: a file with capabilities
+  };
+  const Row rows[] = {
+      {ChildUser::Same, false, false},         {ChildUser::Same, true, false},
+      {ChildUser::Unprivileged, false, false}, {ChildUser::Unprivileged, true, false},
+      {ChildUser::Same, false, true},          {ChildUser::Same, true, true},
+  };
+  for (const Row& row : rows) {
+    if (row.Capabilities && !root) continue;
+    for (const mode_t mode : {04755U, 02755U, 02745U, 06775U, 04600U, 0755U}) {
+      for (const std::string& content : {kNew, std::string()}) {
+        TempFolder folder(TempFolder::Access::Everyone);
+        const std::string path = folder.File("case.tax");
+        const std::string reference = folder.File("reference.tax");
+        for (const std::string& file : {path, reference}) {
+          WriteBytes(file, kOld);
+          if (root && row.User == ChildUser::Unprivileged) {
+            ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+          }
+          ASSERT_EQ(chmod(file.c_str(), mode), 0);
+          if (row.Capabilities && !SetAttribute(file, "security.capability", CapabilityBytes()))
+            GTEST_SKIP() << "no file capabilities here";
+        }
+        if (row.HardLinked) fs::create_hard_link(path, folder.File("link.tax"));
+        const ChildOutcome outcome = RunInChild(row.User, 0, [&] {
+          // The write in place: the bytes, then the length.
+          const int fd = open(reference.c_str(), O_WRONLY);
+          const bool written = fd >= 0 &&
+                               pwrite(fd, content.data(), content.size(), 0) ==
+                                   static_cast<ssize_t>(content.size()) &&
+                               ftruncate(fd, static_cast<off_t>(content.size())) == 0;
+          if (fd >= 0) close(fd);
+          return written && SafeWrite(path, content).Ok;
+        });
+        if (outcome == ChildOutcome::NotPossible) GTEST_SKIP() << "cannot drop root's privileges";
+        const std::string name =
+            std::to_string(mode) + (row.HardLinked ? ", in place" : ", replaced") +
+            (row.User == ChildUser::Same ? ", same user" : ", unprivileged") +
+            (row.Capabilities ? ", capabilities" : "") + (content.empty() ? ", empty" : "");
+        ASSERT_EQ(outcome, ChildOutcome::True) << name;
+        const FileState after = StateOf(path);
+        const FileState expected = StateOf(reference);
+        EXPECT_EQ(after.Content, content) << name;
+        EXPECT_EQ(after.Mode, expected.Mode) << name;
+        EXPECT_EQ(after.Attributes, expected.Attributes) << name;
+        EXPECT_EQ(after.Attributes.count("security.capability"), 0u) << name;
+      }
+    }
   }
 }
 
