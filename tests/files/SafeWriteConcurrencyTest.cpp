@@ -37,12 +37,13 @@ constexpr int kSaveBusy = 3;
 
 // Starts a child that saves `bytes` at `path` once `go` (a pipe's read end)
 // gives a byte; it exits kSavedOk, kSaveBusy (the lock's wait ran out) or 1.
-pid_t StartSave(const std::string& path, const std::string& bytes, int go) {
+pid_t StartSave(const std::string& path, const std::string& bytes, int go,
+                const SafeWriteOptions& options = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   char byte = 0;
   if (go >= 0 && read(go, &byte, 1) != 1) _exit(1);
-  const SafeWriteResult result = SafeWrite(path, bytes);
+  const SafeWriteResult result = SafeWrite(path, bytes, options);
   _exit(result.Ok ? kSavedOk : result.Errno == EWOULDBLOCK ? kSaveBusy : 1);
 }
 
@@ -73,7 +74,13 @@ TEST(SafeWriteConcurrency, TwoSavesAtOnceEndWithOneWholeContent) {
   if (test::ChildrenCannotRun()) GTEST_SKIP() << "no child process runs under the emulator";
   const std::string first = Content('a', 300000);
   const std::string second = Content('b', 200000);
-  for (const bool hard_linked : {true, false}) {  // in place, or by replace
+  struct Row {
+    bool HardLinked;  // in place, or by replace
+    SafeWriteOptions Options;
+  };
+  const Row rows[] = {{true, {}}, {true, {' '}}, {false, {}}};  // blanks: as case files
+  for (const Row& row : rows) {
+    const bool hard_linked = row.HardLinked;
     int mixed = 0;
     for (int round = 0; round < Rounds(); ++round) {
       TempFolder folder;
@@ -82,8 +89,8 @@ TEST(SafeWriteConcurrency, TwoSavesAtOnceEndWithOneWholeContent) {
       if (hard_linked) fs::create_hard_link(path, folder.File("link.tax"));
       int go[2];
       ASSERT_EQ(pipe(go), 0);
-      const pid_t one = StartSave(path, first, go[0]);
-      const pid_t two = StartSave(path, second, go[0]);
+      const pid_t one = StartSave(path, first, go[0], row.Options);
+      const pid_t two = StartSave(path, second, go[0], row.Options);
       close(go[0]);
       EXPECT_EQ(write(go[1], "gg", 2), 2);
       close(go[1]);
