@@ -14,8 +14,11 @@
 //
 // Replacing (the usual way): the new bytes go to a temporary file in the same
 // folder, which gets the old file's owner and group, exact permission bits
-// and every extended attribute (the access ACL among them), is synced once,
-// renamed over the target, and the folder is synced. The temporary file has
+// and every extended attribute (the access ACL among them) before they are
+// written, so that the kernel leaves what it leaves after a write in place by
+// the same saver (set-id bits kept with CAP_FSETID, else cleared; file
+// capabilities dropped); it is synced once, renamed over the target, and the
+// folder is synced. The temporary file has
 // no name while it is written, is locked while its writer lives, and carries
 // the attribute user.kavrel.unsaved (the saver's user id) from before it has
 // a name until it has the target's. Should the process die between giving it
