@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
@@ -71,12 +73,31 @@ std::string PluginsTried(const std::vector<HeldMessage>& messages) {
   return Fill(Tr("platform %s"), {'"' + std::string(platform) + '"'});
 }
 
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// True when Qt has no Wayland platform plugin: it said it could not find
+// one, or, in a Wayland-only session (no DISPLAY), its platform plugins'
+// folder holds none.
+bool WaylandPluginMissing(const std::vector<HeldMessage>& messages) {
+  for (const HeldMessage& message : messages)
+    if (message.Text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland\"")))
+      return true;
+  if (!IsSet("WAYLAND_DISPLAY") || IsSet("DISPLAY")) return false;
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms"));
+  return platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
 [[noreturn]] void ExitWithoutDisplay(const Held& held) {
   std::string line =
       Fill(Tr("%1$s: cannot open a display (tried Qt's %2$s; %3$s, %4$s); %1$s needs an X11 or "
               "Wayland display"),
            {held.Program, PluginsTried(held.Messages), Describe("DISPLAY"),
             Describe("WAYLAND_DISPLAY")});
+  if (WaylandPluginMissing(held.Messages))
+    line += Tr("; Qt's Wayland platform plugin is not installed (package qt6-wayland)");
   line = EscapedControls(line) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

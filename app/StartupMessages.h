@@ -2,7 +2,8 @@
 // DISPLAY, a dead X server, a Wayland session without Qt's plugin) Qt ends
 // the process with a fatal message of its platform plugin and an abort; here
 // that becomes one line on stderr, what was tried and that a display is
-// needed, and exit status 1: no abort, no core.
+// needed (and, when Qt has no Wayland platform plugin at all, that the
+// package qt6-wayland is missing), and exit status 1: no abort, no core.
 #pragma once
 
 namespace kavrel {
