@@ -38,6 +38,9 @@ test=(
   # desktops query it, the manual pages rendered, the scalable icon drawn
   dpkg-dev desktop-file-utils appstream lintian shared-mime-info xdg-utils
   libfile-mimeinfo-perl man-db librsvg2-bin
+  # the manual pages rendered in a real Japanese locale too (localedef's
+  # sources for ja_JP.UTF-8)
+  locales
   # the result's PDF read back: its text, fonts, page and rendering
   poppler-utils
 )

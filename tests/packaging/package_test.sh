@@ -3,8 +3,8 @@
 # a desktop would: lintian without errors or warnings; the programs, the
 # desktop entry (opening a file with %f, naming the case file's type), the
 # AppStream metadata (validated), the MIME type (the installed database
-# knows *.tax as a case file by its name alone), the manual pages (rendered
-# by man without a warning), the icons at every size and the scalable one
+# knows *.tax as a case file by its name alone), the manual pages in
+# English and Japanese (rendered by man without a warning), the icons at every size and the scalable one
 # (each exactly the 32 x 32 icon's pixels, nearest neighbour), the copyright
 # file and the changelog; the dependencies on Qt, its translations and the
 # font, and the recommended Wayland plugin.
@@ -28,6 +28,7 @@ wanted="./usr/bin/kavrel ./usr/bin/kavrel-calc ./usr/libexec/kavrel/kavrel-pictu
         ./usr/share/applications/kavrel.desktop
         ./usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml ./usr/share/mime/packages/kavrel.xml
         ./usr/share/man/man1/kavrel.1.gz ./usr/share/man/man1/kavrel-calc.1.gz
+        ./usr/share/man/ja/man1/kavrel.1.gz ./usr/share/man/ja/man1/kavrel-calc.1.gz
         ./usr/share/locale/ja/LC_MESSAGES/kavrel.mo
         ./usr/share/doc/kavrel/copyright ./usr/share/doc/kavrel/changelog.gz
         ./usr/share/icons/hicolor/scalable/apps/kavrel.svg"
@@ -92,6 +93,10 @@ for page in kavrel kavrel-calc; do
   grep -q "NAME $page - [^.]*deaths in 1992 and 1993[^.]* SYNOPSIS" <<<"$text" ||
     fail "$page(1) has no NAME line naming the schedule"
   grep -q 'thousands of yen' <<<"$text" || fail "$page(1) names no unit"
+  MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/ja/man1/$page.1.gz" >"$out/$page.ja.txt" \
+    2>"$out/$page.ja.err" || fail "man ja/$page"
+  [ ! -s "$out/$page.ja.err" ] || { cat "$out/$page.ja.err" >&2; fail "man warns about ja/$page(1)"; }
+  grep -q '千円単位' "$out/$page.ja.txt" || fail "ja/$page(1) names no unit"
 done
 
 # Every icon is the program's 32 x 32 icon, pixel for pixel, by nearest
