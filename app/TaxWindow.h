@@ -187,10 +187,15 @@ class TTaxWindow : public QMainWindow {
   // Sets a size other than NormalSize back while not maximized, once for
   // each wrong size, so that a window manager that insists is not fought.
   void KeepNormalSize();
+  // On a change of the window's state: the resize step off while maximized
+  // (and the maximize asked for again where the step kept the size), back
+  // on in the normal state.
+  void FollowFrameState();
 
   RetainedSurface* surface_ = nullptr;
   bool size_check_queued_ = false;
   QSize set_back_from_;
+  bool redoing_maximize_ = false;
   QMenu* drawing_area_menu_ = nullptr;
   bool shown_once_ = false;
   bool close_approved_ = false;

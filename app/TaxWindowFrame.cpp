@@ -4,14 +4,19 @@
 // Window managers offer maximize only to windows they may resize, so the
 // window's size hints have no maximum; instead the resize step is larger than
 // any screen, from the normal size as its base, so that dragging a border
-// cannot change the size while maximize still fills the screen. Where a
-// window manager ignores that, KeepNormalSize sets the size back.
+// cannot change the size while maximize still fills the screen. The frame
+// asks for no resize handles. Some managers keep to the step when they
+// maximize too, and leave the size as it was: the step is then dropped while
+// maximized and the maximize asked for again; it comes back on restore.
+// Where a window manager ignores the step, KeepNormalSize sets the size back.
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/TaxWindow.h"
 #include "display/DrawingArea.h"
+#include "platform/widgets/FrameHints.h"
 #include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
@@ -20,6 +25,10 @@ namespace {
 
 // The step of sizing by dragging: beyond any screen (the largest X coordinate).
 constexpr int kNoDragStep = 32767;
+
+// How long a maximize may take to arrive at its new size before it counts as
+// kept to the resize step.
+constexpr int kMaximizeSettleMs = 400;
 
 constexpr Qt::WindowStates kNotNormal =
     Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
@@ -43,6 +52,7 @@ bool TTaxWindow::eventFilter(QObject* watched, QEvent* event) {
   QWindow* window = windowHandle();
   if (watched == window && event->type() == QEvent::Show) {
     window->removeEventFilter(this);
+    AskForFrameWithoutHandles(window);
     // The frame, title bar included, at the corner of the work area; without
     // a window manager there is no frame and the window itself starts there.
     // Where the window system places windows itself (Wayland) this is ignored.
@@ -65,6 +75,31 @@ void TTaxWindow::resizeEvent(QResizeEvent* event) {
         KeepNormalSize();
       },
       Qt::QueuedConnection);
+}
+
+void TTaxWindow::FollowFrameState() {
+  if ((windowState() & Qt::WindowMaximized) == 0) {
+    // Not the restore half of a maximize asked for again.
+    if (!redoing_maximize_ && (windowState() & kNotNormal) == 0)
+      setSizeIncrement(kNoDragStep, kNoDragStep);
+    return;
+  }
+  // Checked once the manager had the time to give the new size, which some
+  // send well after the new state.
+  QTimer::singleShot(kMaximizeSettleMs, this, [this] {
+    if ((windowState() & Qt::WindowMaximized) == 0) return;
+    const bool kept_size = surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight);
+    // Asked for again once at most: a manager that still keeps the size is
+    // left alone.
+    if (!kept_size || redoing_maximize_) {
+      redoing_maximize_ = false;
+      return;
+    }
+    redoing_maximize_ = true;
+    setSizeIncrement(0, 0);
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setWindowState(windowState() | Qt::WindowMaximized);
+  });
 }
 
 void TTaxWindow::KeepNormalSize() {

@@ -38,6 +38,7 @@ void TTaxWindow::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowStateChange:
       RepaintOnStateChange(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+      FollowFrameState();
       break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:

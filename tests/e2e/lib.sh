@@ -8,8 +8,11 @@
 #   start_x                   starts Xvfb (-noreset, a free display number
 #                             chosen by the server itself) and exports DISPLAY;
 #                             it is stopped by its pid when the scenario exits
-#   start_wm                  starts a window manager (openbox) on that
-#                             server and waits until it manages windows
+#   start_wm                  starts a window manager on that server and
+#                             waits until it manages windows: KAVREL_WM
+#                             names it (openbox, the default; xfwm4, icewm,
+#                             fluxbox, metacity, mutter, kwin), with its
+#                             default theme and no compositing
 #   start_kavrel [ARGS...]    starts kavrel in the background; KAVREL_PID
 #   wait_window NAME [SECS]   waits for a visible window whose whole title is
 #                             NAME (a regular expression) and prints its id
@@ -67,6 +70,17 @@
 #                             feeds as \n), indented by depth
 #   wait_a11y PATTERN [SECS]  waits until a line of a11y_tree matches the
 #                             extended regular expression PATTERN
+#   reserve_strip             a strip of STRIP (30) pixels reserved at the
+#                             top of the screen, as a panel would; waits until
+#                             the manager's work area starts below it
+#   frame_extents WID         sets FRAME_LEFT, FRAME_RIGHT, FRAME_TOP,
+#                             FRAME_BOTTOM from the manager's frame extents
+#   wait_frame_at_corner WID  waits until the frame, title bar included,
+#                             starts at the work area's corner below the strip
+#   drag_corner WID           drags the frame's bottom-right corner by the
+#                             pointer; DRAGGED_SIZE is the size while held
+#   normal_size WID           whether kavrel's window has its normal size
+#   check_drag_refused WID    drags its corner: the size stays throughout
 #   check COND-MESSAGE...     `check "text" test-args...`: fails unless the
 #                             test holds
 #   fail MESSAGE              ends the scenario with a failure
@@ -135,7 +149,23 @@ start_x() {
 }
 
 start_wm() {
-  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  # Programs the bus starts on demand (KWin's helpers) find the X server.
+  dbus-update-activation-environment DISPLAY 2>/dev/null
+  case "${KAVREL_WM:-openbox}" in
+    openbox) openbox --sm-disable ;;
+    xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
+    icewm) icewm ;;
+    # Its default style sets a wallpaper through a program that is missing.
+    fluxbox)
+      printf 'background: none\n' >"$E2E_TMP/fluxbox-overlay"
+      printf 'session.styleOverlay: %s\n' "$E2E_TMP/fluxbox-overlay" >"$E2E_TMP/fluxbox-init"
+      fluxbox -rc "$E2E_TMP/fluxbox-init"
+      ;;
+    metacity) metacity --sm-disable --no-composite ;;
+    mutter) mutter --x11 --sm-disable ;;
+    kwin) KWIN_COMPOSE=N kwin_x11 ;;
+    *) fail "no window manager named ${KAVREL_WM}" ;;
+  esac >"$E2E_TMP/wm.log" 2>&1 &
   WM_PID=$!
   poll_until 20 1 wm_ready || fail "the window manager did not start: $(cat "$E2E_TMP/wm.log")"
 }
@@ -414,4 +444,79 @@ wait_a11y() {
   echo "--- what a screen reader saw:" >&2
   cat "$E2E_TMP/a11y.txt" >&2
   fail "nothing accessible matches '$pattern' within ${secs}s"
+}
+
+# --- The frame under a window manager -----------------------------------------
+STRIP=30  # the height that reserve_strip reserves at the top of the screen
+
+# The frame's extents around the window WID: FRAME_LEFT, FRAME_RIGHT,
+# FRAME_TOP, FRAME_BOTTOM; fails while the manager has set none.
+frame_extents() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM <<<"$extents"
+}
+
+work_area_reserved() {
+  xprop -root _NET_WORKAREA | grep -q "= 0, $STRIP, "
+}
+
+# A small window of another program reserves a strip of STRIP pixels at the
+# top of the screen, as a panel would, in both forms (some managers read only
+# the newer one); waits until the work area starts below it.
+reserve_strip() {
+  xmessage -name kavrel-strip -title kavrel-strip -geometry 60x30+900+700 ' ' >/dev/null 2>&1 &
+  local strip
+  strip=$(wait_window kavrel-strip)
+  { xprop -id "$strip" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0,0,$STRIP,0" &&
+    xprop -id "$strip" -f _NET_WM_STRUT_PARTIAL 32c \
+      -set _NET_WM_STRUT_PARTIAL "0,0,$STRIP,0,0,0,0,0,0,1023,0,0"; } ||
+    fail "cannot reserve the strip"
+  poll_until 10 1 work_area_reserved || fail "the work area does not start at y $STRIP"
+}
+
+# Whether the frame of WID, title bar included, starts at the work area's
+# corner below the strip.
+frame_at_corner() {
+  frame_extents "$1" && window_geometry "$1" &&
+    [ "$((WIN_X - FRAME_LEFT)),$((WIN_Y - FRAME_TOP))" = "0,$STRIP" ]
+}
+
+wait_frame_at_corner() {
+  poll_until 10 1 frame_at_corner "$1" ||
+    fail "the frame is at ($((WIN_X - FRAME_LEFT)), $((WIN_Y - FRAME_TOP))), not (0, $STRIP)"
+}
+
+# Drags the middle of the frame's bottom-right corner of the window WID (or,
+# where the frame has no border, the point just outside the window's corner)
+# by 90 x 72 pixels; DRAGGED_SIZE is the window's size ("W x H") while the
+# button is still held.
+drag_corner() {
+  frame_extents "$1" && window_geometry "$1" || fail "no frame around $1"
+  local x=$((WIN_X + WIN_W + (FRAME_RIGHT > 0 ? FRAME_RIGHT / 2 : 2)))
+  local y=$((WIN_Y + WIN_H + (FRAME_BOTTOM > 0 ? FRAME_BOTTOM / 2 : 2)))
+  xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3 || fail "cannot press at $x,$y"
+  local step
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x + 15 * step)) $((y + 12 * step)) sleep 0.1 || fail "cannot drag"
+  done
+  sleep 0.5
+  window_geometry "$1"
+  DRAGGED_SIZE="$WIN_W x $WIN_H"
+  xdotool mouseup 1 sleep 0.3
+}
+
+# Whether kavrel's window WID has its normal size (MENU_H set by locate_area).
+normal_size() {
+  window_geometry "$1"
+  [ "$WIN_W" -eq 610 ] && [ "$WIN_H" -eq $((MENU_H + 326)) ]
+}
+
+# Drags the corner of kavrel's window WID: the size stays throughout.
+check_drag_refused() {
+  focus "$1"
+  drag_corner "$1"
+  check "the size while its corner is dragged" "$DRAGGED_SIZE" = "610 x $((MENU_H + 326))"
+  poll_until 10 2 normal_size "$1" || fail "the window is $WIN_W x $WIN_H after a drag of its corner"
 }

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the desktop scenarios under each X11 window manager that Debian ships
+# and prints a table of manager × scenario (pass, FAIL, or - where the
+# scenario does not apply). Installs the managers first (with
+# scripts/install-deps.sh, only those missing).
+#   scripts/check-desktops.sh [MANAGER...]
+# Managers: openbox xfwm4 icewm fluxbox metacity mutter kwin; none named: all.
+# The scenarios are tests/e2e/*_test.sh, each run with KAVREL_WM naming the
+# manager; their logs stay in a folder that the table names. kavrel is
+# build/bin/kavrel (scripts/build.sh), or $KAVREL. Fails when any cell fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+all_managers=(openbox xfwm4 icewm fluxbox metacity mutter kwin)
+scenarios=(frame maximize)
+managers=("$@")
+[ ${#managers[@]} -gt 0 ] || managers=("${all_managers[@]}")
+
+packages_of() {
+  case "$1" in
+    kwin) echo "kwin-x11 kwin-style-breeze" ;;
+    openbox | xfwm4 | icewm | fluxbox | metacity | mutter) echo "$1" ;;
+    *) echo "unknown manager: $1" >&2; return 1 ;;
+  esac
+}
+
+extra=""
+for manager in "${managers[@]}"; do
+  extra="$extra $(packages_of "$manager")" || exit 2
+done
+KAVREL_EXTRA_PACKAGES="$extra" scripts/install-deps.sh test || exit 1
+
+kavrel=${KAVREL:-$PWD/build/bin/kavrel}
+[ -x "$kavrel" ] || { echo "no kavrel at $kavrel (run scripts/build.sh)" >&2; exit 1; }
+logs=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-desktops.XXXXXX")
+
+# One cell: the scenario under the manager, its log in $logs.
+run_cell() {
+  local manager=$1 scenario=$2 file="tests/e2e/$2_test.sh"
+  if [ ! -f "$file" ]; then
+    echo "-" >"$logs/$manager.$scenario.result"
+    return
+  fi
+  if KAVREL_WM=$manager timeout 300 bash "$file" "$kavrel" >"$logs/$manager.$scenario.log" 2>&1; then
+    echo pass >"$logs/$manager.$scenario.result"
+  else
+    echo FAIL >"$logs/$manager.$scenario.result"
+  fi
+}
+export -f run_cell
+export logs kavrel
+
+# Two cells at a time: each has an X server, a manager and kavrel of its own.
+for manager in "${managers[@]}"; do
+  for scenario in "${scenarios[@]}"; do
+    printf '%s %s\n' "$manager" "$scenario"
+  done
+done | xargs -P "${KAVREL_DESKTOP_JOBS:-2}" -n 2 bash -c 'run_cell "$0" "$1"'
+
+failed=0
+printf '%-10s' manager
+printf ' %-9s' "${scenarios[@]}"
+printf '\n'
+for manager in "${managers[@]}"; do
+  printf '%-10s' "$manager"
+  for scenario in "${scenarios[@]}"; do
+    result=$(cat "$logs/$manager.$scenario.result" 2>/dev/null || echo FAIL)
+    [ "$result" = FAIL ] && failed=1
+    printf ' %-9s' "$result"
+  done
+  printf '\n'
+done
+echo "logs: $logs"
+exit "$failed"
