@@ -54,6 +54,9 @@ ci=(
   g++-aarch64-linux-gnu qemu-user libc6:arm64
   # a real spreadsheet's import of the calculator's CSV (headless)
   libreoffice-calc-nogui
+  # a print to a real queue: the test starts a CUPS daemon of its own on a
+  # private socket (as root), whose queue passes the job through gziptoany
+  cups-daemon cups-client cups-core-drivers
 )
 case "$purpose" in
   run) packages=("${run[@]}") ;;
