@@ -40,6 +40,7 @@ void Restore(int fd, const std::string& old_bytes, off_t old_length) {
 
 SafeWriteResult WriteInPlace(const Target& target, const OpenTarget& target_file,
                              std::string_view bytes, const SafeWriteOptions& options) {
+  if (!target_file.Writable) return Failed(ETXTBSY, "a running program is not written in place");
   const int fd = target_file.File.Get();
   // A file that may be written but not read is written without the chance
   // to put its old bytes back (the checks before make a failure unlikely).

@@ -145,7 +145,14 @@ Opened TryOpenTarget(const Target& target, safe_write::OpenTarget& file, SafeWri
   };
   file.File.Reset(open_as(O_RDWR));
   file.Readable = file.File.IsOpen();
+  file.Writable = true;
   if (!file.File.IsOpen()) file.File.Reset(open_as(O_WRONLY));
+  if (!file.File.IsOpen() && errno == ETXTBSY) {
+    // A running program: only replaced, so open to be locked.
+    file.File.Reset(open_as(O_RDONLY));
+    file.Readable = file.File.IsOpen();
+    file.Writable = false;
+  }
   if (!file.File.IsOpen()) {
     if (errno == ENOENT) return Opened::Changed;
     if (errno == EWOULDBLOCK) return Opened::Busy;  // a lease another program holds

@@ -45,6 +45,7 @@ SafeWriteResult CheckReplaceable(const Target& target, const struct stat& status
 struct OpenTarget {
   Descriptor File;
   bool Readable = false;
+  bool Writable = false;  // false for a running program, which is only replaced
   struct stat Status {};  // of the open file, taken once it was locked
 };
 

@@ -2,11 +2,13 @@
 // without touching it, links, names that are bytes, and the strays of writers
 // that were killed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,6 +235,36 @@ TEST(SafeWrite, ADescriptorsLinkToADeletedFileIsRefused) {
   EXPECT_FALSE(gone.Ok);
   EXPECT_EQ(gone.Errno, ENOENT) << gone.Reason;
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
+// A program that runs cannot be opened for writing, but is still replaced.
+TEST(SafeWrite, ReplacesAProgramThatRuns) {
+  if (test::ChildrenCannotRun()) GTEST_SKIP() << "no child process runs under the emulator";
+  TempFolder folder;
+  const std::string path = folder.File("program");
+  fs::copy_file("/bin/sleep", path);
+  const pid_t running = fork();
+  if (running == 0) {
+    execl(path.c_str(), "program", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(running, 0);
+  // Wait until it runs: then the kernel refuses to open it for writing.
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int writable = open(path.c_str(), O_WRONLY);
+    if (writable < 0) break;
+    close(writable);
+    usleep(1000);
+  }
+  const bool runs =
+      access(path.c_str(), F_OK) == 0 && open(path.c_str(), O_WRONLY) < 0 && errno == ETXTBSY;
+  const SafeWriteResult result = SafeWrite(path, kNew);
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  if (!runs) GTEST_SKIP() << "cannot run a program from the temporary folder";
+  EXPECT_TRUE(result.Ok) << result.Reason;
+  EXPECT_TRUE(ReadBytes(path) == kNew) << "the program is still there";
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"program"});
 }
 
 TEST(SafeWrite, APathIsBytesNeverDecoded) {
