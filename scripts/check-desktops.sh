@@ -9,7 +9,7 @@
 # manager; their logs stay in a folder that the table names. kavrel is
 # build/bin/kavrel (scripts/build.sh), or $KAVREL. Fails when any cell fails.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 all_managers=(openbox xfwm4 icewm fluxbox metacity mutter kwin)
 scenarios=(frame maximize)
