@@ -338,18 +338,23 @@ class Formats(unittest.TestCase):
                               run(["-h"], env=env)[1])
 
     def test_the_manual_page_names_every_option_and_no_other(self):
-        """kavrel-calc(1)'s OPTIONS against the options of --help."""
+        """kavrel-calc(1)'s OPTIONS, in English and in Japanese (man/ja
+        beside the English page), against the options of --help."""
         help_text = run(["--help"])[1].split("Options:\n")[1].split("\n\n")[0]
         options = set(re.findall(r"^ *(?:-\w, )?(--[\w-]+)", help_text, re.M))
-        with open(os.environ["KAVREL_CALC_MAN"], encoding="utf-8") as f:
-            page = f.read()
-        section = page.split("\n.SH OPTIONS\n")[1].split("\n.SH ")[0]
-        # The head line of each entry, after .TP (the nested lists of
-        # --format's values and the error codes are no options).
-        heads = re.findall(r"^\.TP\n(.*)$", section, re.M)
-        named = {m.replace("\\-", "-") for h in heads
-                 for m in re.findall(r"(\\-\\-[a-z][\w\\-]*?)(?=[\s=\"]|$)", h)}
-        self.assertEqual(named, options)
+        english = os.environ["KAVREL_CALC_MAN"]
+        japanese = os.path.join(os.path.dirname(english), "ja", os.path.basename(english))
+        for path, heading in ((english, "OPTIONS"), (japanese, "オプション")):
+            with self.subTest(page=path):
+                with open(path, encoding="utf-8") as f:
+                    page = f.read()
+                section = page.split(f"\n.SH {heading}\n")[1].split("\n.SH ")[0]
+                # The head line of each entry, after .TP (the nested lists of
+                # --format's values and the error codes are no options).
+                heads = re.findall(r"^\.TP\n(.*)$", section, re.M)
+                named = {m.replace("\\-", "-") for h in heads
+                         for m in re.findall(r"(\\-\\-[a-z][\w\\-]*?)(?=[\s=\"]|$)", h)}
+                self.assertEqual(named, options)
 
     def test_an_empty_batch_prints_the_header_alone(self):
         self.assertEqual(run(["--batch", "--format=csv"])[1], ",".join(HEADER) + "\n")
