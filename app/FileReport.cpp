@@ -2,6 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QByteArray>
+
+#include "case/ui/FileDialog.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/widgets/DialogTemplate.h"
+
 #include "platform/paint/QtPath.h"
 #include "platform/paint/QtText.h"
 #include "platform/widgets/MessageBox.h"
@@ -23,6 +29,18 @@ bool MayReplaceOutput(QWidget* owner, const std::string& path, std::string_view 
   if (!OutputWouldReplace(path)) return true;
   return MessageBox(owner, PathForDisplay(path) + FromCp932(kAlreadyExists), FromCp932(caption),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void SaveOutput(QWidget* owner, const DialogTemplate& dialog_template, const char* pattern,
+                const std::function<QByteArray()>& make) {
+  const std::string path = ChooseFile(owner, SD_FILESAVE, dialog_template, pattern);
+  if (path.empty() || !MayReplaceOutput(owner, path, dialog_template.Caption)) return;
+  const QByteArray bytes = make();
+  if (bytes.isEmpty() ||
+      !SafeWrite(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+           .Ok) {
+    ReportFile(owner, path, kCannotCreate, dialog_template.Caption);
+  }
 }
 
 }  // namespace kavrel

@@ -2,12 +2,16 @@
 // that name a file, and the question before an output replaces one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+class QByteArray;
 class QWidget;
 
 namespace kavrel {
+
+struct DialogTemplate;
 
 // The rests of the file messages, after the path (CP932).
 // "%s が\n見つかりません."
@@ -39,5 +43,13 @@ bool OutputWouldReplace(const std::string& path);
 // the case file): true at once when nothing is at `path`, else only on Yes
 // to the question (kAlreadyExists under `caption`, No the default).
 bool MayReplaceOutput(QWidget* owner, const std::string& path, std::string_view caption);
+
+// The save command of an output the window makes (the picture, the PDF):
+// the save dialog of `dialog_template` started on `pattern`, the question
+// before replacing, then the bytes `make` gives written through SafeWrite.
+// Bytes that cannot be made (empty) or a write that fails are told as
+// kCannotCreate under the dialog's caption; a cancel or a No writes nothing.
+void SaveOutput(QWidget* owner, const DialogTemplate& dialog_template, const char* pattern,
+                const std::function<QByteArray()>& make);
 
 }  // namespace kavrel

@@ -9,10 +9,8 @@
 #include "app/FileReport.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Resources.h"
-#include "case/ui/FileDialog.h"
 #include "display/DrawingArea.h"
 #include "display/ResultTableText.h"
-#include "platform/files/SafeWrite.h"
 #include "platform/widgets/RetainedSurface.h"
 
 namespace kavrel {
@@ -48,15 +46,8 @@ void TTaxWindow::CmSavePicture() {
   if (NoResult) return;
   // What is shown now: the dialog passing over the drawing area may repaint it.
   const QImage picture = DrawingAreaPicture();
-  const DialogTemplate& dialog = PictureSaveTemplate();
-  const std::string path = ChooseFile(this, SD_FILESAVE, dialog, kPicturePattern);
-  if (path.empty() || !MayReplaceOutput(this, path, dialog.Caption)) return;
-  const QByteArray bytes = PngBytes(picture);
-  if (bytes.isEmpty() ||
-      !SafeWrite(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-           .Ok) {
-    ReportFile(this, path, kCannotCreate, dialog.Caption);
-  }
+  SaveOutput(this, PictureSaveTemplate(), kPicturePattern,
+             [&picture] { return PngBytes(picture); });
 }
 
 }  // namespace kavrel

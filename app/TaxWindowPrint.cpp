@@ -11,9 +11,6 @@
 #include "app/FileReport.h"
 #include "app/TaxWindow.h"
 #include "app/resources/Resources.h"
-#include "case/ui/FileDialog.h"
-#include "platform/files/SafeWrite.h"
-#include "platform/paint/QtText.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Modal.h"
 
@@ -77,15 +74,7 @@ void TTaxWindow::CmPrint() {
 void TTaxWindow::CmSavePdf() {
   if (NoResult) return;
   const ResultPageContent content = PageContent();
-  const DialogTemplate& dialog = PdfSaveTemplate();
-  const std::string path = ChooseFile(this, SD_FILESAVE, dialog, kPdfPattern);
-  if (path.empty() || !MayReplaceOutput(this, path, dialog.Caption)) return;
-  const QByteArray bytes = ResultPagePdf(content);
-  if (bytes.isEmpty() ||
-      !SafeWrite(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-           .Ok) {
-    ReportFile(this, path, kCannotCreate, dialog.Caption);
-  }
+  SaveOutput(this, PdfSaveTemplate(), kPdfPattern, [&content] { return ResultPagePdf(content); });
 }
 
 }  // namespace kavrel
