@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "calc/CalcOptions.h"
+#include "calc/OutputChecks.h"
+#include "calc/PictureProgram.h"
 #include "calc/PngOutput.h"
 #include "platform/text/Translation.h"
 
@@ -51,7 +53,7 @@ std::vector<std::string> WritePdfs(const TaxCase& tax_case, const std::vector<st
   std::string error =
       RunPictureProgram({"--pdf", seconds, epoch != nullptr ? "utc" : "local", tax_case.SpouseText,
                          tax_case.ChildrenText, tax_case.PropertyText},
-                        pdf);
+                        &PdfCheck, pdf);
   if (!error.empty()) {
     failures.push_back(std::move(error));
     return failures;

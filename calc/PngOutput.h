@@ -16,19 +16,15 @@ namespace kavrel {
 // carries the picture alone.
 bool PictureToStandardOutput(const CalcRun& run);
 
-// Has the picture of the case (whose texts are valid) drawn once and writes
-// it to each of `paths` in turn: "-" to standard output, any other path
+// Has the picture of the case (whose texts are valid) drawn once, by the
+// picture program under watch (calc/PictureProgram.h), checks that it is a
+// whole PNG stream before anything is written (calc/OutputChecks.h), and
+// writes it to each of `paths` in turn: "-" to standard output, any other path
 // through SafeWrite (only a regular file is replaced, a failed write leaves
 // the old file). Returns one message for each output that failed, or the
 // one message why the picture cannot be drawn; empty when all were written.
 std::vector<std::string> WritePictures(const TaxCase& tax_case,
                                        const std::vector<std::string>& paths);
-
-// Runs the picture program with `arguments` and collects what it writes to
-// standard output into `output`. Returns the message why there is nothing
-// (it cannot start, fails, writes nothing or past the limit), or an empty
-// string.
-std::string RunPictureProgram(std::vector<std::string> arguments, std::string& output);
 
 // Writes `bytes` to `path`: "-" to standard output, any other path through
 // SafeWrite. Returns the message of a failure (`what` names the output on

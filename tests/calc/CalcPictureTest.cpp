@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,36 +117,200 @@ TEST(CalcPicture, ThePictureProgramIsFoundBesideTheCalculator) {
   EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
-// A picture program that writes part of a picture and fails, or that
-// writes without end: nothing is saved and the run fails, also when the
-// calculator was started with SIGCHLD ignored (which a program passes on to
-// what it starts, and which would hide how the child ended); with the real
-// picture program that start still gives the picture.
+// The calculator installed in a prefix of its own beside a picture program
+// that a test writes (a shell script), and a real picture to hand out.
+class PictureProgramFixture {
+ public:
+  PictureProgramFixture() {
+    namespace fs = std::filesystem;
+    fs::create_directories(prefix_.Path() / "bin");
+    fs::create_directories(prefix_.Path() / "libexec" / "kavrel");
+    fs::copy_file(KAVREL_CALC_PATH, Calc());
+    const ProgramResult real = RunProgram(KAVREL_PICTURE_PATH, {"1", "2", "100000"});
+    if (real.Status != 0) throw std::runtime_error("the picture program fails: " + real.Err);
+    RealPng = real.Out;
+    test::WriteBytes(File("real.png"), RealPng);
+  }
+
+  std::string Calc() const { return File("bin/kavrel-calc"); }
+  std::string File(const std::string& name) const { return prefix_.File(name); }
+
+  // Makes `script` (shell; "$REAL" names the real picture) the picture
+  // program.
+  void Install(const std::string& script) const {
+    const std::string program = File("libexec/kavrel/kavrel-picture");
+    test::WriteBytes(program, "#!/bin/sh\nREAL='" + File("real.png") + "'\n" + script + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+
+  // Runs `kavrel-calc --png case.png 1 2 100000` through /usr/bin/env with
+  // `env_arguments` before the calculator.
+  ProgramResult Run(std::vector<std::string> env_arguments = {}) const {
+    for (const std::string& argument : {Calc(), std::string("--png"), File("case.png"),
+                                        std::string("1"), std::string("2"), std::string("100000")})
+      env_arguments.push_back(argument);
+    return RunProgram("/usr/bin/env", env_arguments);
+  }
+
+  std::string RealPng;
+
+ private:
+  TempFolder prefix_;
+};
+
+// Whether the process `pid` is gone (or a zombie that only waits to be
+// reaped).
+bool ProcessGone(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t state = line.rfind(") ");
+  return state != std::string::npos && line.compare(state + 2, 1, "Z") == 0;
+}
+
+// Picture programs that fail in every way we know: nothing is saved (the
+// old picture stays), the run ends with status 2 and says why, also when
+// the calculator was started with SIGCHLD ignored (which a program passes
+// on to what it starts, and which would hide how the child ended).
 TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
-  namespace fs = std::filesystem;
-  const TempFolder prefix;
-  fs::create_directories(prefix.Path() / "bin");
-  fs::create_directories(prefix.Path() / "libexec" / "kavrel");
-  const fs::path calc = prefix.Path() / "bin" / "kavrel-calc";
-  fs::copy_file(KAVREL_CALC_PATH, calc);
-  const fs::path failing = prefix.Path() / "libexec" / "kavrel" / "kavrel-picture";
-  const std::string picture = prefix.File("case.png");
-  for (const char* script : {"printf '\\211PNG partial'\nexit 1", "exec cat /dev/zero"}) {
-    test::WriteBytes(failing, std::string("#!/bin/sh\n") + script + "\n");
-    fs::permissions(failing, fs::perms::owner_all);
+  const PictureProgramFixture fixture;
+  const struct {
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"printf '\\211PNG partial'\nexit 1", "drew no picture: it ended with status 1"},
+      {"exec cat /dev/zero", "drew no picture: its output passes 16 MiB"},
+      {"echo not a picture", "drew no picture: its output does not begin with the PNG signature"},
+      {"head -c 3000 \"$REAL\"", "drew no picture: its output ends before the IEND chunk"},
+      {"head -c -1 \"$REAL\"", "drew no picture: its output ends before the IEND chunk"},
+      {"cat \"$REAL\" \"$REAL\"", "drew no picture: its output goes on past the IEND chunk"},
+      {"head -c 8 \"$REAL\"; tail -c 12 \"$REAL\"",
+       "drew no picture: its output does not begin with IHDR"},
+      {"cat \"$REAL\"; kill -9 $$", "drew no picture: it was ended by signal 9"},
+      // Its message, escaped, and only its first line.
+      {"cat \"$REAL\"; printf 'no fonts\\033]0;T\\a\\nsecond line\\n' >&2; exit 3",
+       "drew no picture: it ended with status 3 (it said \"no fonts\\x1B]0;T\\x07\")"},
+  };
+  for (const auto& row : cases) {
+    fixture.Install(row.script);
     for (const bool ignored : {false, true}) {
-      std::vector<std::string> arguments = {calc, "--png", picture, "1", "2", "100000"};
-      if (ignored) arguments.insert(arguments.begin(), "--ignore-signal=CHLD");
-      const ProgramResult result = RunProgram("/usr/bin/env", arguments);
-      EXPECT_EQ(result.Status, 2) << script << ", SIGCHLD ignored " << ignored;
-      EXPECT_NE(result.Err.find("drew no picture"), std::string::npos) << result.Err;
-      EXPECT_FALSE(fs::exists(picture)) << script << ", SIGCHLD ignored " << ignored;
+      test::WriteBytes(fixture.File("case.png"), "the old picture");
+      const ProgramResult result = fixture.Run(
+          ignored ? std::vector<std::string>{"--ignore-signal=CHLD"} : std::vector<std::string>{});
+      EXPECT_EQ(result.Status, 2) << row.script << ", SIGCHLD ignored " << ignored;
+      EXPECT_EQ(result.Err, "kavrel-calc: the picture program " +
+                                fixture.File("bin/../libexec/kavrel/kavrel-picture") + " " +
+                                row.reason + "\n")
+          << row.script << ", SIGCHLD ignored " << ignored;
+      EXPECT_NE(result.Out.find("1294"), std::string::npos);  // the table is printed all the same
+      EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), "the old picture") << row.script;
     }
   }
-  const ProgramResult real = RunProgram("/usr/bin/env", {"--ignore-signal=CHLD", KAVREL_CALC_PATH,
-                                                         "--png", picture, "1", "2", "100000"});
+  const ProgramResult real =
+      RunProgram("/usr/bin/env", {"--ignore-signal=CHLD", KAVREL_CALC_PATH, "--png",
+                                  fixture.File("case.png"), "1", "2", "100000"});
   EXPECT_EQ(real.Status, 0) << real.Err;
-  EXPECT_TRUE(test::ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n"));
+  EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
+}
+
+// A picture program that never ends, and one that leaves a process behind
+// that does not either: the calculator stops the first at the time limit,
+// and ends the second's leftover as soon as the program itself has ended.
+// Neither process outlives the run.
+TEST(CalcPicture, APictureProgramCannotKeepTheCalculatorWaiting) {
+  const PictureProgramFixture fixture;
+  const std::string pid_file = fixture.File("leftover.pid");
+  const struct {
+    std::string script;
+    int status;
+  } cases[] = {
+      {"sleep 100 & echo $! > '" + pid_file + "'\nexec sleep 100", 2},
+      {"sleep 100 & echo $! > '" + pid_file + "'\ncat \"$REAL\"", 0},
+  };
+  for (const auto& row : cases) {
+    fixture.Install(row.script);
+    test::WriteBytes(fixture.File("case.png"), "the old picture");
+    const ProgramResult result = fixture.Run();
+    EXPECT_EQ(result.Status, row.status) << row.script << ": " << result.Err;
+    if (row.status == 2) {
+      EXPECT_TRUE(result.Err.ends_with(" drew no picture: it did not finish within 10 seconds\n"))
+          << result.Err;
+      EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), "the old picture");
+    } else {
+      EXPECT_EQ(result.Err, "");
+      EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
+    }
+    std::string pid = test::ReadBytes(pid_file);
+    pid.erase(pid.find_last_not_of('\n') + 1);
+    for (int i = 0; i < 100 && !ProcessGone(pid); ++i) ::usleep(10000);  // until it is reaped
+    EXPECT_TRUE(ProcessGone(pid)) << "the picture program's child " << pid << " still runs";
+  }
+}
+
+// What the picture program is given: /dev/null and two pipes as its
+// standard descriptors and no other, an environment of four variables (the
+// shell adds PWD), none of the calculator's own, and a runtime folder of
+// mode 0700 that is gone after the run. What it says on standard error
+// when it succeeds reaches no one.
+TEST(CalcPicture, ThePictureProgramGetsOnlyWhatItNeeds) {
+  const PictureProgramFixture fixture;
+  const std::string report = fixture.File("report");
+  std::filesystem::create_directory(fixture.File("tmp"));
+  fixture.Install("env | sort > '" + report + "'\n" +
+                  "for fd in 3 4 5 6 7 8 9; do\n"
+                  "  [ -e /proc/$$/fd/$fd ] && echo \"fd $fd\" >> '" +
+                  report + "'\n" +
+                  "done\n"
+                  "readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2 | sed 's/:.*//' >> '" +
+                  report + "'\n" + "stat -c 'mode %a' \"$XDG_RUNTIME_DIR\" >> '" + report + "'\n" +
+                  "echo 'QStandardPaths: chatter' >&2\n"
+                  "cat \"$REAL\"");
+  // Descriptors 5 and 9 open, without close-on-exec, and a full environment.
+  const ProgramResult result = RunProgram(
+      "/usr/bin/env", {"SECRET=1", "DISPLAY=:9", "QT_QPA_PLATFORM=xcb", "LC_ALL=de_DE.UTF-8",
+                       "TMPDIR=" + fixture.File("tmp"), "/bin/sh", "-c",
+                       "exec 5</dev/null 9</dev/null; exec \"$0\" \"$@\"", fixture.Calc(), "--png",
+                       fixture.File("case.png"), "1", "2", "100000"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
+
+  const std::string seen = test::ReadBytes(report);
+  const std::size_t runtime = seen.find("XDG_RUNTIME_DIR=" + fixture.File("tmp/kavrel-picture."));
+  ASSERT_NE(runtime, std::string::npos) << seen;
+  const std::string runtime_folder =
+      seen.substr(runtime + 16, seen.find('\n', runtime) - runtime - 16);
+  EXPECT_EQ(seen, "LC_ALL=C.UTF-8\nPWD=" + std::filesystem::current_path().string() +
+                      "\nQT_QPA_PLATFORM=offscreen\nXDG_RUNTIME_DIR=" + runtime_folder +
+                      "\n/dev/null\npipe\npipe\nmode 700\n");
+  EXPECT_FALSE(std::filesystem::exists(runtime_folder));
+}
+
+// The picture program is found without /proc: here /proc is an empty file
+// system (a mount namespace of the test's own), and the calculator is
+// started through a symbolic link in another folder.
+TEST(CalcPicture, ThePictureProgramIsFoundWithoutProc) {
+#if defined(KAVREL_SANITIZE) || defined(KAVREL_LEAK_CHECK)
+  GTEST_SKIP() << "the sanitizers in the calculator need /proc";
+#endif
+  const PictureProgramFixture fixture;
+  fixture.Install("cat \"$REAL\"");
+  const TempFolder elsewhere;
+  const std::string link = elsewhere.File("kavrel-calc");
+  std::filesystem::create_symlink(fixture.Calc(), link);
+  const std::string hide_proc =
+      "mount -t tmpfs none /proc 2>/dev/null || { echo 'unshare: no mount' >&2; exit 99; }\n"
+      "exec \"$0\" \"$@\"";
+  const std::vector<std::string> tail = {
+      "/bin/sh", "-c", hide_proc, link, "--png", fixture.File("case.png"), "1", "2", "100000"};
+  std::vector<std::string> arguments = {"--mount"};
+  if (::geteuid() != 0) arguments.push_back("--map-root-user");  // a user namespace first
+  arguments.insert(arguments.end(), tail.begin(), tail.end());
+  const ProgramResult result = RunProgram("/usr/bin/unshare", arguments);
+  if (result.Status != 0 && result.Err.starts_with("unshare:"))
+    GTEST_SKIP() << "no mount namespace here: " << result.Err;
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
 }
 
 // Started with standard input, output or error closed, the calculator runs
