@@ -50,8 +50,8 @@ std::string ProgramPath(std::string& why) {
   }
   char* real = ::realpath(exec_path, nullptr);
   if (real == nullptr) {
-    why = "the calculator's own path " + Escaped(exec_path) + " cannot be resolved: " +
-          std::strerror(errno);
+    why = "the calculator's own path " + Escaped(exec_path) +
+          " cannot be resolved: " + std::strerror(errno);
     return {};
   }
   std::string path = real;
@@ -147,8 +147,10 @@ void Watch(pid_t pid, Descriptor& out, Descriptor& err, Watched& run) {
     }
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (out.IsOpen() && fds[i].fd == out.Get()) ReadAvailable(out, run.Out, kOutputLimit, false, run);
-      if (err.IsOpen() && fds[i].fd == err.Get()) ReadAvailable(err, run.Err, kErrorLimit, true, run);
+      if (out.IsOpen() && fds[i].fd == out.Get())
+        ReadAvailable(out, run.Out, kOutputLimit, false, run);
+      if (err.IsOpen() && fds[i].fd == err.Get())
+        ReadAvailable(err, run.Err, kErrorLimit, true, run);
     }
   }
   ::kill(-pid, SIGKILL);

@@ -472,6 +472,23 @@ TYPED_TEST(ExtendedFormat, ScheduleAndCaseComputationAsTheModel) {
   }
 }
 
+// The least shares that the schedule's contract takes in every format: from
+// a magnitude of 2^-1018, where the lowest bracket's tax is still a normal
+// double, upwards (below it the portable format gives no subnormal tax).
+TYPED_TEST(ExtendedFormat, ScheduleFromTheLeastShareOfItsContract) {
+  using E = TypeParam;
+  std::mt19937_64 random(1018);
+  std::uniform_real_distribution<double> scale(1.0, 16.0);
+  std::vector<double> shares = {0x1p-1018, std::nextafter(0x1p-1018, 1.0)};
+  for (int i = 0; i < 1000; ++i) shares.push_back(0x1p-1018 * scale(random));
+  for (const double share : shares) {
+    ASSERT_EQ(schedule::TaxOnShareIn<E>(share), exact::TaxOnShare(share, kExtendedBits))
+        << std::hexfloat << share;
+    ASSERT_EQ(schedule::TaxOnShareIn<E>(-share), exact::TaxOnShare(-share, kExtendedBits))
+        << std::hexfloat << share;
+  }
+}
+
 #if defined(KAVREL_HAS_X87_EXTENDED)
 // Bit for bit, signs of zeros included, the two formats give the same
 // amounts, within the input ranges and outside them (as a case file can
