@@ -31,7 +31,6 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-
 std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what) {
   if (path == "-") {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
@@ -55,9 +54,8 @@ std::vector<std::string> WritePictures(const TaxCase& tax_case,
   std::vector<std::string> failures;
   if (paths.empty()) return failures;
   std::string png;
-  std::string error =
-      RunPictureProgram({tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText},
-                        &PngCheck, png);
+  std::string error = RunPictureProgram(
+      {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText}, &PngCheck, png);
   if (!error.empty()) {
     failures.push_back(std::move(error));
     return failures;

@@ -143,11 +143,12 @@ class PictureProgramFixture {
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   }
 
-  // Runs `kavrel-calc --png case.png 1 2 100000` through /usr/bin/env with
-  // `env_arguments` before the calculator.
-  ProgramResult Run(std::vector<std::string> env_arguments = {}) const {
-    for (const std::string& argument : {Calc(), std::string("--png"), File("case.png"),
-                                        std::string("1"), std::string("2"), std::string("100000")})
+  // Runs `kavrel-calc OPTION case.png 1 2 100000` (--png or --pdf) through
+  // /usr/bin/env with `env_arguments` before the calculator.
+  ProgramResult Run(std::vector<std::string> env_arguments = {},
+                    const std::string& option = "--png") const {
+    for (const std::string& argument : {Calc(), option, File("case.png"), std::string("1"),
+                                        std::string("2"), std::string("100000")})
       env_arguments.push_back(argument);
     return RunProgram("/usr/bin/env", env_arguments);
   }
@@ -211,6 +212,35 @@ TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
                                   fixture.File("case.png"), "1", "2", "100000"});
   EXPECT_EQ(real.Status, 0) << real.Err;
   EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
+}
+
+// The page of --pdf is saved only from its header to its trailer.
+TEST(CalcPicture, AnUnfinishedPdfIsNeverSaved) {
+  const PictureProgramFixture fixture;
+  const struct {
+    const char* script;
+    const char* reason;  // empty: saved
+  } cases[] = {
+      {"echo not a page", "its output does not begin with the PDF header"},
+      {"printf '%%PDF-1.4\\n1 0 obj\\n'", "its output does not end with the PDF trailer's %%EOF"},
+      {"printf '%%PDF-1.4\\n%%%%EOF\\n\\n'",
+       "its output does not end with the PDF trailer's %%EOF"},
+      {"printf '%%PDF-1.4\\n%%%%EOF\\r\\n'", ""},
+      {"printf '%%PDF-1.4\\n%%%%EOF'", ""},
+  };
+  for (const auto& row : cases) {
+    fixture.Install(row.script);
+    test::WriteBytes(fixture.File("case.png"), "the old page");
+    const ProgramResult result = fixture.Run({}, "--pdf");
+    const std::string reason = row.reason;
+    EXPECT_EQ(result.Status, reason.empty() ? 0 : 2) << row.script;
+    EXPECT_EQ(result.Err, reason.empty()
+                              ? ""
+                              : "kavrel-calc: the picture program " +
+                                    fixture.File("bin/../libexec/kavrel/kavrel-picture") +
+                                    " drew no picture: " + reason + "\n");
+    EXPECT_EQ(test::ReadBytes(fixture.File("case.png")).starts_with("%PDF-"), reason.empty());
+  }
 }
 
 // A picture program that never ends, and one that leaves a process behind
