@@ -218,6 +218,7 @@ int SplitLine(std::string_view line, Texts& texts) {
 
 bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::string& out) {
   Texts texts;
+  std::string fields[kTaxCaseFields];  // a comma-separated line's texts, which `texts` views
   std::int32_t values[kTaxCaseFields];
   ResultSlots results;
   const bool commas = line.find(',') != std::string_view::npos;
@@ -225,7 +226,6 @@ bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::strin
       ValidateCaseValues(values[0], values[1], values[2]) == InputError::kNone) {
     FillResultSlots(ComputeAmounts(values[0], values[1], values[2]), results);
   } else {
-    std::string fields[kTaxCaseFields];
     int count = 0;
     if (commas) {
       count = SplitCommaLine(line, fields);
