@@ -6,6 +6,10 @@ target_compile_options(kavrel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual
   -ffp-contract=off -fno-fast-math)
+# 64-bit file offsets and sizes on 32-bit targets too (as on 64-bit ones,
+# where this changes nothing): files over 2 GiB are stat'ed, read and
+# replaced like the others.
+target_compile_definitions(kavrel_options INTERFACE _FILE_OFFSET_BITS=64)
 # Debian's hardening for the built programs: checked buffer functions (they
 # need the optimiser, so not in Debug builds), a stack protector, and
 # relocations made read-only at start. The sanitizer and fuzzing builds keep

@@ -185,7 +185,7 @@ Opened TryOpenTarget(const Target& target, safe_write::OpenTarget& file, SafeWri
 // save that holds its lock. `exists` is cleared when the name is free.
 SafeWriteResult OpenTargetLocked(const Target& target, safe_write::OpenTarget& file, bool& exists) {
   timespec deadline = Now();
-  deadline.tv_sec += kSaveLockWait.count();
+  deadline.tv_sec += static_cast<time_t>(kSaveLockWait.count());
   for (;;) {
     SafeWriteResult failure = Done();
     switch (TryOpenTarget(target, file, failure)) {

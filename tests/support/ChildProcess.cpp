@@ -61,7 +61,11 @@ ChildOutcome RunForked(const std::function<bool()>& body) {
 // The allocator's calls depend on the heap a child inherits, not on what it
 // does: they are not counted.
 bool IsMemoryCall(std::uint64_t number) {
+#if defined(SYS_mmap2)  // 32-bit targets map with mmap2
+  for (const long call : {SYS_mmap2, SYS_munmap, SYS_mremap, SYS_brk, SYS_madvise, SYS_mprotect})
+#else
   for (const long call : {SYS_mmap, SYS_munmap, SYS_mremap, SYS_brk, SYS_madvise, SYS_mprotect})
+#endif
     if (number == static_cast<std::uint64_t>(call)) return true;
   return false;
 }
