@@ -4,8 +4,10 @@
 // property, and prints the cases per second per core. With --both (where
 // long double is the x87 format) every case is computed in the x87 unit and
 // in the portable extended format, and the two must give the same amounts,
-// bit for bit, and the same ten texts. Exits 1 on the first case that fails
-// a check.
+// bit for bit, and the same ten texts. With --digest it also prints a digest
+// of every case's amounts and texts, the same wherever the program gives the
+// same answers (another processor's build against this one's). Exits 1 on
+// the first case that fails a check.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -37,6 +39,8 @@ struct Failure {
 
 struct Shared {
   bool both = false;
+  bool digest = false;
+  std::atomic<std::uint64_t> digest_sum{0};
   std::atomic<std::int32_t> next_block{0};
   std::atomic<bool> failed{false};
   Failure failure;
@@ -68,12 +72,35 @@ const char* FormatsDiffer(const CaseAmounts& x87, const ResultSlots& x87_slots,
   return nullptr;
 }
 
+// The splitmix64 finaliser: every input bit moves about half the output bits.
+std::uint64_t Mixed(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// A case's amounts (their bits) and texts (at most seven bytes each, as
+// CaseFails checked) with its inputs, mixed into one word; the digest of a
+// sweep is the sum of its cases', so the order of the cases does not count.
+std::uint64_t CaseDigest(std::int32_t s, std::int32_t c, std::int32_t p, const CaseAmounts& amounts,
+                         const ResultSlots& slots) {
+  std::uint64_t digest = static_cast<std::uint64_t>(s) << 40 | static_cast<std::uint64_t>(c) << 32 |
+                         static_cast<std::uint32_t>(p);
+  for (int i = 0; i < ResultSlots::kCount; ++i) {
+    std::uint64_t text = 0;
+    std::memcpy(&text, slots.ResultText[i], static_cast<std::size_t>(slots.ResultLen[i]));
+    digest = Mixed(digest ^ std::bit_cast<std::uint64_t>(amounts.Value[i])) ^ text;
+  }
+  return Mixed(digest);
+}
+
 // The cases spouse s, children c, properties first..last (at most kBatch):
 // the amounts of all before their texts, so that the computations of
 // neighbouring cases overlap in the processor, which the texts of each case
-// in between would keep apart. Records the first failure.
+// in between would keep apart. Records the first failure; adds the cases'
+// digests to `digest` where the sweep asks for them.
 bool BatchHolds(const Shared& shared, std::int32_t s, std::int32_t c, std::int32_t first,
-                std::int32_t count, Failure& failure) {
+                std::int32_t count, Failure& failure, std::uint64_t& digest) {
   CaseAmounts amounts[kBatch];
 #if defined(KAVREL_HAS_X87_EXTENDED)
   CaseAmounts portable[kBatch];
@@ -102,6 +129,7 @@ bool BatchHolds(const Shared& shared, std::int32_t s, std::int32_t c, std::int32
       failure = {s, c, first + i, what};
       return false;
     }
+    if (shared.digest) digest += CaseDigest(s, c, first + i, amounts[i], slots);
   }
   return true;
 }
@@ -111,6 +139,7 @@ bool BatchHolds(const Shared& shared, std::int32_t s, std::int32_t c, std::int32
 // it found none left.
 void Work(Shared& shared, std::chrono::steady_clock::time_point& done) {
   std::uint64_t cases = 0;
+  std::uint64_t digest = 0;
   while (!shared.failed.load(std::memory_order_relaxed)) {
     const std::int32_t first = shared.next_block.fetch_add(kBlock) + 1;
     if (first > kMaxProperty) break;
@@ -119,7 +148,8 @@ void Work(Shared& shared, std::chrono::steady_clock::time_point& done) {
       for (std::int32_t c = 0; c <= 10; ++c) {
         for (std::int32_t batch = first; batch <= last; batch += kBatch) {
           Failure failure;
-          if (!BatchHolds(shared, s, c, batch, std::min(kBatch, last - batch + 1), failure)) {
+          if (!BatchHolds(shared, s, c, batch, std::min(kBatch, last - batch + 1), failure,
+                          digest)) {
             if (!shared.failed.exchange(true)) shared.failure = failure;
             done = std::chrono::steady_clock::now();
             return;
@@ -130,12 +160,14 @@ void Work(Shared& shared, std::chrono::steady_clock::time_point& done) {
     }
   }
   shared.cases += cases;
+  shared.digest_sum += digest;
   done = std::chrono::steady_clock::now();
 }
 
-int Sweep(unsigned threads, bool both) {
+int Sweep(unsigned threads, bool both, bool digest) {
   Shared shared;
   shared.both = both;
+  shared.digest = digest;
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::chrono::steady_clock::time_point> done(threads);
   std::vector<std::thread> workers;
@@ -159,6 +191,9 @@ int Sweep(unsigned threads, bool both) {
               threads, seconds, static_cast<double>(cases) / seconds / threads / 1e6);
   std::printf("the first thread out of work waited %.1f ms for the last (%.2f%% of the run)\n",
               spread * 1e3, spread / seconds * 100);
+  if (digest)
+    std::printf("digest of every case's amounts and texts: %016llx\n",
+                static_cast<unsigned long long>(shared.digest_sum.load()));
   if (cases != 2ull * 11 * kMaxProperty) {
     std::printf("FAILED: expected %llu cases\n", 2ull * 11 * kMaxProperty);
     return 1;
@@ -169,12 +204,18 @@ int Sweep(unsigned threads, bool both) {
 }  // namespace
 }  // namespace kavrel
 
-// kavrel-sweep [--both] [THREADS]: all cores unless THREADS is given.
+// kavrel-sweep [--both] [--digest] [THREADS]: all cores unless THREADS is
+// given.
 int main(int argc, char** argv) {
   bool both = false;
+  bool digest = false;
   int arg = 1;
   if (arg < argc && std::strcmp(argv[arg], "--both") == 0) {
     both = true;
+    ++arg;
+  }
+  if (arg < argc && std::strcmp(argv[arg], "--digest") == 0) {
+    digest = true;
     ++arg;
   }
 #if !defined(KAVREL_HAS_X87_EXTENDED)
@@ -185,5 +226,5 @@ int main(int argc, char** argv) {
 #endif
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   if (arg < argc) threads = static_cast<unsigned>(std::max(1, std::atoi(argv[arg])));
-  return kavrel::Sweep(threads, both);
+  return kavrel::Sweep(threads, both, digest);
 }
