@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh run    building and running Kavrel (the default)
 #   scripts/install-deps.sh test   that, and the whole test suite and benchmarks
 #   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing, format and
-#                                  arm64 checks (adds Debian's arm64 architecture)
+#                                  other processors' checks (adds Debian's
+#                                  arm64, armhf and i386 architectures)
 # Further packages join with KAVREL_EXTRA_PACKAGES="...".
 set -euo pipefail
 
@@ -49,9 +50,12 @@ ci=(
   clang libclang-rt-14-dev
   # the format check: C++ layout and the shell scripts' lint
   clang-format shellcheck
-  # the arm64 check: the cross compiler, the emulator, and arm64's C library
-  # for its gconv modules (multiarch)
-  g++-aarch64-linux-gnu qemu-user libc6:arm64
+  # the checks on other processors (arm64, armhf, i386): the cross
+  # compilers, the emulator, each architecture's C library for its gconv
+  # modules and GoogleTest (multiarch)
+  qemu-user g++-aarch64-linux-gnu libc6:arm64 libgtest-dev:arm64
+  g++-arm-linux-gnueabihf libc6:armhf libgtest-dev:armhf
+  g++-i686-linux-gnu libc6:i386 libgtest-dev:i386
   # a real spreadsheet's import of the calculator's CSV (headless)
   libreoffice-calc-nogui
   # a print to a real queue: the test starts a CUPS daemon of its own on a
@@ -80,8 +84,8 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 for p in "${missing[@]}"; do
   case "$p" in
-    *:arm64) dpkg --print-foreign-architectures | grep -qx arm64 ||
-      $sudo dpkg --add-architecture arm64 ;;
+    *:*) dpkg --print-foreign-architectures | grep -qx "${p##*:}" ||
+      $sudo dpkg --add-architecture "${p##*:}" ;;
   esac
 done
 echo "Installing: ${missing[*]}" >&2
