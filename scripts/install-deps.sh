@@ -3,9 +3,9 @@
 # uses sudo when not root.
 #   scripts/install-deps.sh run    building and running Kavrel (the default)
 #   scripts/install-deps.sh test   that, and the whole test suite and benchmarks
-#   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing, format and
-#                                  other processors' checks (adds Debian's
-#                                  arm64, armhf and i386 architectures)
+#   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing, format,
+#                                  other processors' and Debian 13 checks (adds
+#                                  Debian's arm64, armhf and i386 architectures)
 # Further packages join with KAVREL_EXTRA_PACKAGES="...".
 set -euo pipefail
 
@@ -56,6 +56,8 @@ ci=(
   qemu-user g++-aarch64-linux-gnu libc6:arm64 libgtest-dev:arm64
   g++-arm-linux-gnueabihf libc6:armhf libgtest-dev:armhf
   g++-i686-linux-gnu libc6:i386 libgtest-dev:i386
+  # the Debian 13 check's chroot
+  debootstrap
   # a real spreadsheet's import of the calculator's CSV (headless)
   libreoffice-calc-nogui
   # a print to a real queue: the test starts a CUPS daemon of its own on a

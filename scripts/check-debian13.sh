@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Debian 13 (trixie) as Debian 12: makes a fresh Debian 13 with debootstrap
+# in a chroot, copies the working tree in and runs the README's test command
+# there (scripts/test.sh: installs the packages, builds, runs the suite), then
+# removes the chroot.
+#   scripts/check-debian13.sh [--plain] [CTEST ARGS...]
+# --plain builds and tests only what needs no Qt (the computation, the case
+# library, the checked writer, the CP932 conversion, kavrel-calc without its
+# picture) and compares kavrel-calc --batch on a million random cases with
+# the host's build/ (built first when missing), byte for byte: what CI runs.
+# Other arguments go to ctest (scripts/test.sh's default: all but the soak
+# and the package checks).
+# The packages come from the mirror that this machine's apt sources name for
+# its own release (KAVREL_MIRROR overrides it). Root only (debootstrap,
+# chroot, mounts); the chroot lies under ${TMPDIR:-/var/tmp}.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+plain=false
+if [ "${1:-}" = --plain ]; then
+  plain=true
+  shift
+fi
+[ "$(id -u)" -eq 0 ] || { echo "$0: run as root" >&2; exit 2; }
+command -v debootstrap >/dev/null || KAVREL_EXTRA_PACKAGES=debootstrap scripts/install-deps.sh run
+
+# The first URI of a source of the host's own release, from deb822 files
+# (sources.list.d/*.sources) or one-line ones (sources.list, *.list).
+host_mirror() {
+  local release
+  # shellcheck source=/dev/null
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  {
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$file" ] || continue
+      awk -v release="$release" 'BEGIN { RS = "" }
+        {
+          uris = ""; suites = ""; deb = 0
+          n = split($0, lines, "\n")
+          for (i = 1; i <= n; i++) {
+            if (lines[i] ~ /^Types:.*(^|[ \t])deb([ \t]|$)/) deb = 1
+            if (lines[i] ~ /^URIs:/) { uris = lines[i]; sub(/^URIs:[ \t]*/, "", uris) }
+            if (lines[i] ~ /^Suites:/) { suites = " " lines[i] " " }
+          }
+          if (deb && uris != "" && index(suites, " " release " ")) { split(uris, u, " "); print u[1] }
+        }' "$file"
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$file" ] || continue
+      sed -E 's/\[[^]]*\]//' "$file" | awk -v release="$release" '$1 == "deb" && $3 == release { print $2 }'
+    done
+  } | head -n 1
+}
+mirror=${KAVREL_MIRROR:-$(host_mirror)}
+[ -n "$mirror" ] || { echo "$0: no Debian mirror in the apt sources; set KAVREL_MIRROR" >&2; exit 2; }
+
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrel-debian13.XXXXXX")
+chmod 755 "$root"  # its / for every user of the chroot
+cleanup() {
+  for mount in dev sys proc; do
+    mountpoint -q "$root/$mount" && umount -R "$root/$mount"
+  done
+  rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+echo "== Debian 13 from $mirror in $root"
+debootstrap --variant=minbase trixie "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+  { tail -n 20 "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+mount -t proc proc "$root/proc"
+mount -t sysfs sys "$root/sys"
+mount --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mkdir "$root/src"
+git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -x -C "$root/src"
+in_chroot() {
+  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    CI="${CI:-}" DEBIAN_FRONTEND=noninteractive bash -c "cd /src && $1"
+}
+
+if ! $plain; then
+  in_chroot "scripts/test.sh $(printf '%q ' "$@")"
+  exit 0
+fi
+
+echo "== the plain libraries, their tests and kavrel-calc on Debian 13"
+# What the plain build and its tests use of scripts/install-deps.sh's lists:
+# the compiler and build tools, msgfmt and xgettext for the terminal texts,
+# GoogleTest, every test's own session bus, the layering check's Python.
+in_chroot "apt-get update -qq && apt-get install -y -qq --no-install-recommends \
+  g++ cmake make pkg-config gettext libgtest-dev dbus python3 >/dev/null"
+in_chroot "g++ --version | head -n 1 && cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+  -DKAVREL_WITH_QT=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null && cmake --build build -j $(nproc) && \
+  ctest --test-dir build -j $(nproc) --output-on-failure $(printf '%q ' "$@")"
+
+echo "== kavrel-calc --batch on a million cases, Debian 13 against this machine"
+[ -x build/bin/kavrel-calc ] || scripts/build.sh programs
+awk 'BEGIN {
+  srand(13)
+  for (i = 0; i < 1000000; i++)
+    printf "%d %d %d\n", int(rand() * 2), int(rand() * 11), 1 + int(rand() * 9999999)
+}' >"$root/src/cases"
+build/bin/kavrel-calc --batch <"$root/src/cases" >"$root/src/host"
+in_chroot "build/bin/kavrel-calc --batch <cases >debian13"
+if cmp -s "$root/src/host" "$root/src/debian13"; then
+  echo "Debian 13 and this machine's answers: identical, $(wc -l <"$root/src/host") lines"
+else
+  echo "Debian 13 and this machine's answers DIFFER"
+  exit 1
+fi
