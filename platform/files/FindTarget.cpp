@@ -50,12 +50,39 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A folder of the walk: an open path descriptor, the current folder
+// (AT_FDCWD) or the root. Names in the root are opened by their absolute
+// path, as any program opens them (an emulator that maps absolute paths
+// maps these too).
+struct Place {
+  Descriptor Owned;
+  int Fd = AT_FDCWD;
+  bool Root = false;
+};
+
+int OpenIn(const Place& place, const std::string& name, int flags) {
+  const std::string in_root = "/" + name;
+  const char* path = place.Root ? in_root.c_str() : name.c_str();
+  return Retried([&] { return ::openat(place.Root ? AT_FDCWD : place.Fd, path, flags); });
+}
+
+// The place itself, opened with `flags`.
+int OpenPlace(const Place& place, int flags) {
+  return Retried(
+      [&] { return ::openat(place.Root ? AT_FDCWD : place.Fd, place.Root ? "/" : ".", flags); });
+}
+
+bool StatusOf(const Place& place, struct stat& status) {
+  const Descriptor self(OpenPlace(place, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return self.IsOpen() && ::fstat(self.Get(), &status) == 0;
+}
+
 // The kernel's protected-symlinks rule: in a sticky folder that everyone
 // may write, a link is followed only when its owner is the follower or the
 // folder's owner.
-bool MayFollow(int folder, const struct stat& link) {
+bool MayFollow(const Place& folder, const struct stat& link) {
   struct stat status {};
-  if (::fstat(folder, &status) != 0) return false;
+  if (!StatusOf(folder, status)) return false;
   const bool shared = (status.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
   return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
 }
@@ -76,20 +103,20 @@ std::vector<std::string> Names(const std::string& text) {
   return names;
 }
 
-bool Resolve(int from, const std::string& text, Walk& walk, Descriptor& folder, std::string& last);
+bool Resolve(const Place& from, const std::string& text, Walk& walk, Place& folder,
+             std::string& last);
 
-// The text of the link `fd` (a link in `folder` whose status is `link`),
-// once the rule and the count of links allow it to be followed. A link of
-// /proc is first followed by the kernel: a deleted file behind it is
-// refused, and the walk must reach what the kernel reached.
-bool LinkText(int folder, const std::string& name, int fd, const struct stat& link, Walk& walk,
-              std::string& text, Reached& reached) {
+// The text of the link `fd` (the link `name` in `folder`, whose status is
+// `link`), once the rule and the count of links allow it to be followed. A
+// link of /proc is first followed by the kernel: a deleted file behind it
+// is refused, and the walk must reach what the kernel reached.
+bool LinkText(const Place& folder, const std::string& name, int fd, const struct stat& link,
+              Walk& walk, std::string& text, Reached& reached) {
   if (!MayFollow(folder, link))
     return Fail(walk, EACCES, "a link of another user in a shared folder is not followed");
   if (++walk.Hops > kMaxLinks) return Fail(walk, ELOOP, "too many links");
   if (OnProc(fd)) {
-    const Descriptor end(
-        Retried([&] { return ::openat(folder, name.c_str(), O_PATH | O_CLOEXEC); }));
+    const Descriptor end(OpenIn(folder, name, O_PATH | O_CLOEXEC));
     if (!end.IsOpen() || ::fstat(end.Get(), &reached.Status) != 0)
       return FailErrno(walk, "cannot follow the link");
     if (S_ISREG(reached.Status.st_mode) && reached.Status.st_nlink == 0)
@@ -105,30 +132,31 @@ bool LinkText(int folder, const std::string& name, int fd, const struct stat& li
   return true;
 }
 
-// Opens the folder `name` in `folder` (following links) as a path
-// descriptor into `out`.
-bool OpenFolder(int folder, const std::string& name, Walk& walk, Descriptor& out) {
-  Descriptor found(Retried([&] { return ::openat(folder, name.c_str(), kLookFlags); }));
+// Opens the folder `name` in `folder` (following links) into `out`.
+bool OpenFolder(const Place& folder, const std::string& name, Walk& walk, Place& out) {
+  Descriptor found(OpenIn(folder, name, kLookFlags));
   struct stat status {};
   if (!found.IsOpen() || ::fstat(found.Get(), &status) != 0)
     return FailErrno(walk, "cannot open the folder");
   if (S_ISDIR(status.st_mode)) {
-    out = std::move(found);
+    out.Fd = found.Get();
+    out.Owned = std::move(found);
+    out.Root = false;
     return true;
   }
   if (!S_ISLNK(status.st_mode)) return Fail(walk, ENOTDIR, "cannot open the folder");
   std::string text;
   Reached reached;
   if (!LinkText(folder, name, found.Get(), status, walk, text, reached)) return false;
-  Descriptor linked;
+  Place linked;
   std::string last;
   if (!Resolve(folder, text, walk, linked, last)) return false;
   if (last.empty()) {
     out = std::move(linked);
-  } else if (!OpenFolder(linked.Get(), last, walk, out)) {
+  } else if (!OpenFolder(linked, last, walk, out)) {
     return false;
   }
-  if (reached.Known && (::fstat(out.Get(), &status) != 0 || !SameFile(status, reached.Status)))
+  if (reached.Known && (!StatusOf(out, status) || !SameFile(status, reached.Status)))
     return Fail(walk, EINVAL, "the link does not name a folder by its path");
   return true;
 }
@@ -136,11 +164,16 @@ bool OpenFolder(int folder, const std::string& name, Walk& walk, Descriptor& out
 // Walks every folder of `text` from `from` (the root for an absolute text):
 // `folder` the last folder, `last` the name in it (empty when the text
 // ends in a slash).
-bool Resolve(int from, const std::string& text, Walk& walk, Descriptor& folder, std::string& last) {
-  const bool absolute = !text.empty() && text.front() == '/';
-  folder.Reset(Retried(
-      [&] { return ::openat(from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-  if (!folder.IsOpen()) return FailErrno(walk, "cannot open the folder");
+bool Resolve(const Place& from, const std::string& text, Walk& walk, Place& folder,
+             std::string& last) {
+  folder.Root = (!text.empty() && text.front() == '/') || from.Root;
+  folder.Owned.Reset();
+  folder.Fd = AT_FDCWD;
+  if (!folder.Root && from.Fd != AT_FDCWD) {
+    folder.Owned.Reset(Retried([&] { return ::fcntl(from.Fd, F_DUPFD_CLOEXEC, 0); }));
+    if (!folder.Owned.IsOpen()) return FailErrno(walk, "cannot open the folder");
+    folder.Fd = folder.Owned.Get();
+  }
   std::vector<std::string> names = Names(text);
   last.clear();
   if (!text.empty() && text.back() != '/' && !names.empty()) {
@@ -149,8 +182,8 @@ bool Resolve(int from, const std::string& text, Walk& walk, Descriptor& folder, 
   }
   for (const std::string& name : names) {
     if (name == ".") continue;
-    Descriptor next;
-    if (!OpenFolder(folder.Get(), name, walk, next)) return false;
+    Place next;
+    if (!OpenFolder(folder, name, walk, next)) return false;
     folder = std::move(next);
   }
   return true;
@@ -164,11 +197,11 @@ SafeWriteResult FindTarget(const std::string& path, Descriptor& folder, Target& 
   Walk walk;
   Reached reached;
   std::string last;
-  Descriptor at;
-  bool found = Resolve(AT_FDCWD, path, walk, at, last);
+  Place at;
+  bool found = Resolve(Place{}, path, walk, at, last);
   while (found) {
     if (last.empty() || last == "." || last == "..") return Failed(EISDIR, "is a folder");
-    const Descriptor named(Retried([&] { return ::openat(at.Get(), last.c_str(), kLookFlags); }));
+    const Descriptor named(OpenIn(at, last, kLookFlags));
     struct stat status {};
     if (!named.IsOpen() && errno != ENOENT) {
       found = FailErrno(walk, "cannot look at the file");
@@ -177,9 +210,9 @@ SafeWriteResult FindTarget(const std::string& path, Descriptor& folder, Target& 
     const bool exists = named.IsOpen() && ::fstat(named.Get(), &status) == 0;
     if (exists && S_ISLNK(status.st_mode)) {
       std::string text;
-      Descriptor linked;
-      found = LinkText(at.Get(), last, named.Get(), status, walk, text, reached) &&
-              Resolve(at.Get(), text, walk, linked, last);
+      Place linked;
+      found = LinkText(at, last, named.Get(), status, walk, text, reached) &&
+              Resolve(at, text, walk, linked, last);
       at = std::move(linked);
       continue;
     }
@@ -190,8 +223,7 @@ SafeWriteResult FindTarget(const std::string& path, Descriptor& folder, Target& 
   if (!found)
     return Failed(walk.Error.Errno,
                   std::string(walk.Error.Reason) + ": " + std::strerror(walk.Error.Errno));
-  folder.Reset(
-      Retried([&] { return ::openat(at.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  folder.Reset(OpenPlace(at, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.IsOpen()) return FailedCall("cannot open the folder");
   target.Folder = folder.Get();
   target.Name = last;
