@@ -279,9 +279,9 @@ TEST(CalcPicture, APictureProgramCannotKeepTheCalculatorWaiting) {
 
 // What the picture program is given: /dev/null and two pipes as its
 // standard descriptors and no other, an environment of four variables (the
-// shell adds PWD), none of the calculator's own, and a runtime folder of
-// mode 0700 that is gone after the run. What it says on standard error
-// when it succeeds reaches no one.
+// shell adds PWD), none of the calculator's own but its time zone, and a
+// runtime folder of mode 0700 that is gone after the run. What it says on
+// standard error when it succeeds reaches no one.
 TEST(CalcPicture, ThePictureProgramGetsOnlyWhatItNeeds) {
   const PictureProgramFixture fixture;
   const std::string report = fixture.File("report");
@@ -298,7 +298,7 @@ TEST(CalcPicture, ThePictureProgramGetsOnlyWhatItNeeds) {
   // Descriptors 5 and 9 open, without close-on-exec, and a full environment.
   const ProgramResult result = RunProgram(
       "/usr/bin/env", {"SECRET=1", "DISPLAY=:9", "QT_QPA_PLATFORM=xcb", "LC_ALL=de_DE.UTF-8",
-                       "TMPDIR=" + fixture.File("tmp"), "/bin/sh", "-c",
+                       "TZ=Asia/Tokyo", "TMPDIR=" + fixture.File("tmp"), "/bin/sh", "-c",
                        "exec 5</dev/null 9</dev/null; exec \"$0\" \"$@\"", fixture.Calc(), "--png",
                        fixture.File("case.png"), "1", "2", "100000"});
   EXPECT_EQ(result.Status, 0) << result.Err;
@@ -311,8 +311,8 @@ TEST(CalcPicture, ThePictureProgramGetsOnlyWhatItNeeds) {
   const std::string runtime_folder =
       seen.substr(runtime + 16, seen.find('\n', runtime) - runtime - 16);
   EXPECT_EQ(seen, "LC_ALL=C.UTF-8\nPWD=" + std::filesystem::current_path().string() +
-                      "\nQT_QPA_PLATFORM=offscreen\nXDG_RUNTIME_DIR=" + runtime_folder +
-                      "\n/dev/null\npipe\npipe\nmode 700\n");
+                      "\nQT_QPA_PLATFORM=offscreen\nTZ=Asia/Tokyo\nXDG_RUNTIME_DIR=" +
+                      runtime_folder + "\n/dev/null\npipe\npipe\nmode 700\n");
   EXPECT_FALSE(std::filesystem::exists(runtime_folder));
 }
 
