@@ -28,12 +28,6 @@ const CalcOption* FindShortOption(std::string_view name) {
   return nullptr;
 }
 
-std::string Echo(std::string_view text) {
-  std::string out;
-  AppendEscapedEcho(text, out);
-  return out;
-}
-
 std::string ApplyHelp(CalcRun& run, const char*) {
   run.Help = true;
   return {};
@@ -91,7 +85,7 @@ std::string ParseCalcArguments(int argc, const char* const* argv, CalcRun& run) 
     const std::size_t equals = argument.find('=');
     const std::string name(argument.substr(0, equals));
     const CalcOption* option = FindOption(name);
-    if (option == nullptr) return Fill(Tr("unknown option %s"), {Echo(name)});
+    if (option == nullptr) return Fill(Tr("unknown option %s"), {EscapedEcho(name)});
     std::string value;
     const char* value_text = nullptr;
     if (option->Argument == nullptr) {

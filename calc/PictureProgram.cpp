@@ -33,12 +33,6 @@ constexpr std::size_t kErrorLineLimit = 200;
 // by a descriptor (no pidfd_open).
 constexpr int kExitPollMilliseconds = 50;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  AppendEscapedEcho(text, out);
-  return out;
-}
-
 // The picture program's path, or empty with `why` set. The kernel keeps the
 // path it was given at exec (AT_EXECFN), relative to the working folder,
 // which the calculator never changes.
@@ -50,7 +44,7 @@ std::string ProgramPath(std::string& why) {
   }
   char* real = ::realpath(exec_path, nullptr);
   if (real == nullptr) {
-    why = "the calculator's own path " + Escaped(exec_path) +
+    why = "the calculator's own path " + EscapedEcho(exec_path) +
           " cannot be resolved: " + std::strerror(errno);
     return {};
   }
@@ -73,7 +67,7 @@ std::string MakeRuntimeFolder() {
 std::string SaidTail(std::string_view said) {
   said = said.substr(0, said.find('\n'));
   if (said.empty()) return {};
-  return " (it said \"" + Escaped(said.substr(0, kErrorLineLimit)) + "\")";
+  return " (it said \"" + EscapedEcho(said.substr(0, kErrorLineLimit)) + "\")";
 }
 
 // What one run gave.
@@ -243,10 +237,10 @@ std::string RunPictureProgram(const std::vector<std::string>& arguments, OutputC
   if (spawned == 0) Watch(pid, out, err, run);
   ::rmdir(runtime_folder.c_str());
   if (spawned != 0)
-    return "cannot start the picture program " + Escaped(path) + ": " + std::strerror(spawned);
+    return "cannot start the picture program " + EscapedEcho(path) + ": " + std::strerror(spawned);
   const std::string reason = Verdict(run, check);
   if (!reason.empty())
-    return "the picture program " + Escaped(path) + " drew no picture: " + reason +
+    return "the picture program " + EscapedEcho(path) + " drew no picture: " + reason +
            SaidTail(run.Err);
   output = std::move(run.Out);
   return {};

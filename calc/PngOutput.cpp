@@ -23,12 +23,6 @@ std::string ApplyPng(CalcRun& run, const char* argument) {
 const CalcOptionRegistration kPng{
     {"--png", "FILE", "also save the table and graph as a PNG picture (- for stdout)", &ApplyPng}};
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  AppendEscapedEcho(text, out);
-  return out;
-}
-
 }  // namespace
 
 std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what) {
@@ -39,7 +33,7 @@ std::string WriteOutputFile(const std::string& path, const std::string& bytes, c
     return {};
   }
   const SafeWriteResult result = SafeWrite(path, bytes);
-  if (!result.Ok) return "cannot write " + Escaped(path) + ": " + result.Reason;
+  if (!result.Ok) return "cannot write " + EscapedEcho(path) + ": " + result.Reason;
   return {};
 }
 

@@ -59,6 +59,12 @@ void AppendEscapedEcho(std::string_view text, std::string& out) {
   }
 }
 
+std::string EscapedEcho(std::string_view text) {
+  std::string out;
+  AppendEscapedEcho(text, out);
+  return out;
+}
+
 std::string EscapedControls(std::string_view message) {
   std::string out;
   out.reserve(message.size());

@@ -11,6 +11,8 @@ namespace kavrel {
 // and 0x7F as \xHH (two upper-case hex digits), a backslash and a double
 // quote each preceded by a backslash, every other byte as it is.
 void AppendEscapedEcho(std::string_view text, std::string& out);
+// The same as a string of its own.
+std::string EscapedEcho(std::string_view text);
 
 // `message` with its control bytes (0x00-0x1F and 0x7F) as \xHH, every other
 // byte as it is: what a terminal is given of a message, so that no byte of
