@@ -12,7 +12,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 all_managers=(openbox xfwm4 icewm fluxbox metacity mutter kwin)
-scenarios=(frame maximize)
+scenarios=(frame maximize repaint dialogs close)
 managers=("$@")
 [ ${#managers[@]} -gt 0 ] || managers=("${all_managers[@]}")
 

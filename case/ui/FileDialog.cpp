@@ -11,6 +11,7 @@
 #include "case/ui/FileTypeIcons.h"
 #include "platform/paint/QtPath.h"
 #include "platform/paint/QtText.h"
+#include "platform/widgets/Dialog.h"
 #include "platform/widgets/Modal.h"
 
 namespace kavrel {
@@ -53,7 +54,7 @@ bool IsPattern(const QString& name) {
 
 TFileDialog::TFileDialog(QWidget* parent, int template_id, const DialogTemplate& dialog_template,
                          std::string& path_buffer)
-    : QFileDialog(WithoutSettings(parent)), path_buffer_(path_buffer) {
+    : QFileDialog(WithoutSettings(parent)), path_buffer_(path_buffer), template_(dialog_template) {
   setOption(DontUseNativeDialog);
   // It only chooses: no deleting or renaming (Delete key, context menu) and
   // no new folders.
@@ -129,6 +130,11 @@ void TFileDialog::done(int result) {
     }
   }
   QFileDialog::done(result);
+}
+
+void TFileDialog::setVisible(bool visible) {
+  if (visible) PlaceAtTemplate(this, parentWidget(), template_);
+  QFileDialog::setVisible(visible);
 }
 
 void TFileDialog::showEvent(QShowEvent* event) {

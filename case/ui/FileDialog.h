@@ -38,6 +38,8 @@ class TFileDialog : public QFileDialog {
 
   void accept() override;
   void done(int result) override;
+  // Shown at the template's position relative to the parent's client area.
+  void setVisible(bool visible) override;
 
   // The name field, where the user types a name or a pattern.
   QLineEdit* NameField() const;
@@ -51,6 +53,7 @@ class TFileDialog : public QFileDialog {
   void FitDetailColumns();
 
   std::string& path_buffer_;
+  const DialogTemplate& template_;
 };
 
 // Runs a TFileDialog (`template_id` SD_FILEOPEN or SD_FILESAVE, its texts

@@ -204,21 +204,20 @@ void TDialog::reject() { done(IDCANCEL); }
 void TDialog::setVisible(bool visible) {
   if (visible) {
     Build();
-    PlaceOverOwner();
+    PlaceAtTemplate(this, parentWidget(), template_);
   }
   QDialog::setVisible(visible);
 }
 
-// The template position is relative to the owner's client area (the central
-// widget of a main window), as a classic dialog without absolute alignment.
-void TDialog::PlaceOverOwner() {
-  QWidget* owner = parentWidget();
+void PlaceAtTemplate(QWidget* dialog, QWidget* owner, const DialogTemplate& dialog_template) {
   if (owner == nullptr) return;
   if (auto* main = qobject_cast<QMainWindow*>(owner); main != nullptr && main->centralWidget()) {
     owner = main->centralWidget();
   }
-  const QRect rect = ToPixels(template_.X, template_.Y, 0, 0);
-  move(owner->mapToGlobal(rect.topLeft()));
+  const TDialog::UnitBase base = TDialog::TemplateUnitBase(dialog_template);
+  const QPoint offset(MulDiv(dialog_template.X, base.Width, 4),
+                      MulDiv(dialog_template.Y, base.Height, 8));
+  dialog->move(owner->mapToGlobal(offset));
 }
 
 }  // namespace kavrel

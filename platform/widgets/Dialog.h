@@ -32,6 +32,13 @@
 
 namespace kavrel {
 
+// Moves `dialog` (a top-level window, its frame included) to the template's
+// position relative to the client area of `owner` (the central widget of a
+// main window), as a classic dialog without absolute alignment. Does nothing
+// without an owner. Call it before the dialog is shown; where the window
+// system places windows itself (Wayland) the position is ignored.
+void PlaceAtTemplate(QWidget* dialog, QWidget* owner, const DialogTemplate& dialog_template);
+
 class TDialog : public QDialog {
   Q_OBJECT
  public:
@@ -74,7 +81,6 @@ class TDialog : public QDialog {
 
  private:
   QRect ToPixels(int x, int y, int w, int h) const;
-  void PlaceOverOwner();
   void ConnectButton(QWidget* widget, int id);
   void SetBuddies();
 

@@ -79,7 +79,7 @@
 #                             starts at the work area's corner below the strip
 #   drag_corner WID           drags the frame's bottom-right corner by the
 #                             pointer; DRAGGED_SIZE is the size while held
-#   normal_size WID           whether kavrel's window has its normal size
+#   at_normal_size WID        whether kavrel's window has its normal size
 #   check_drag_refused WID    drags its corner: the size stays throughout
 #   check COND-MESSAGE...     `check "text" test-args...`: fails unless the
 #                             test holds
@@ -155,11 +155,13 @@ start_wm() {
     openbox) openbox --sm-disable ;;
     xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
     icewm) icewm ;;
-    # Its default style sets a wallpaper through a program that is missing.
+    # Its default style sets a wallpaper through fbsetbg, which lacks the
+    # program it calls and says so in a window of its own: a silent one here.
     fluxbox)
-      printf 'background: none\n' >"$E2E_TMP/fluxbox-overlay"
-      printf 'session.styleOverlay: %s\n' "$E2E_TMP/fluxbox-overlay" >"$E2E_TMP/fluxbox-init"
-      fluxbox -rc "$E2E_TMP/fluxbox-init"
+      mkdir -p "$E2E_TMP/fluxbox-bin"
+      printf '#!/bin/sh\n' >"$E2E_TMP/fluxbox-bin/fbsetbg"
+      chmod +x "$E2E_TMP/fluxbox-bin/fbsetbg"
+      PATH="$E2E_TMP/fluxbox-bin:$PATH" fluxbox
       ;;
     metacity) metacity --sm-disable --no-composite ;;
     mutter) mutter --x11 --sm-disable ;;
@@ -508,7 +510,7 @@ drag_corner() {
 }
 
 # Whether kavrel's window WID has its normal size (MENU_H set by locate_area).
-normal_size() {
+at_normal_size() {
   window_geometry "$1"
   [ "$WIN_W" -eq 610 ] && [ "$WIN_H" -eq $((MENU_H + 326)) ]
 }
@@ -518,5 +520,5 @@ check_drag_refused() {
   focus "$1"
   drag_corner "$1"
   check "the size while its corner is dragged" "$DRAGGED_SIZE" = "610 x $((MENU_H + 326))"
-  poll_until 10 2 normal_size "$1" || fail "the window is $WIN_W x $WIN_H after a drag of its corner"
+  poll_until 10 2 at_normal_size "$1" || fail "the window is $WIN_W x $WIN_H after a drag of its corner"
 }

@@ -50,7 +50,7 @@ check "the frame from the strip down" $((WIN_Y - FRAME_TOP)) -le "$STRIP"
 # Restored: the normal size, the frame back at the work area's corner, and a
 # drag of its corner refused again.
 wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz || fail "cannot restore"
-poll_until 10 2 normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
+poll_until 10 2 at_normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
 wait_frame_at_corner "$main"
 check_drag_refused "$main"
 

@@ -1,5 +1,5 @@
 # Repaints the window system asks for, on an X server without a window
-# manager or compositor: another program's window mapped over the drawing
+# manager or compositor (or under the one KAVREL_WM names): another program's window mapped over the drawing
 # area and unmapped again repaints table and graph (nothing before the first
 # result), and so does a message box of our own closing; the closing of the
 # program's own menus does not, so a graph that the result command left stale
@@ -13,6 +13,7 @@ start_cover() {
   xmessage -name kavrel-cover -title kavrel-cover -bg '#808080' -geometry 700x420+0+0 ' ' \
     >/dev/null 2>&1 &
   COVER=$(wait_window kavrel-cover)
+  [ -z "${KAVREL_WM:-}" ] || xdotool windowmove --sync "$COVER" 0 0 windowraise "$COVER"
   wait_area_pixel "$E2E_TMP/covered.png" 300 150 "$GREY"
 }
 
@@ -23,6 +24,8 @@ uncover() {
 
 cover() {
   xdotool windowmap --sync "$COVER" || fail "cannot map the cover"
+  # A manager places a window mapped anew by its own rule.
+  [ -z "${KAVREL_WM:-}" ] || xdotool windowmove --sync "$COVER" 0 0 windowraise "$COVER"
   wait_area_pixel "$E2E_TMP/covered.png" 300 150 "$GREY"
 }
 
@@ -46,6 +49,7 @@ wait_red_bar() {
 }
 
 start_x
+[ -z "${KAVREL_WM:-}" ] || start_wm
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
 locate_area "$main"

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -99,6 +101,31 @@ TEST(FileDialog, ShowsTheTemplateTextsAndStartsOnThePattern) {
     EXPECT_TRUE(labels.contains(U("ﾌｧｲﾙ名(&N):"))) << labels.join(U("|")).toStdString();
     EXPECT_TRUE(buttons.contains(U("&OK"))) << buttons.join(U("|")).toStdString();
     EXPECT_TRUE(buttons.contains(U("&Cancel"))) << buttons.join(U("|")).toStdString();
+  }
+}
+
+// Both open at the template's 20,24 (40,48 pixels in the system font) from
+// the owner's client area, the drawing area below the menu bar, wherever the
+// owner stands.
+TEST(FileDialog, OpensAtTheTemplatesPlaceInTheOwnersClientArea) {
+  QMainWindow owner;
+  owner.setMenuBar(new QMenuBar(&owner));
+  owner.menuBar()->addMenu(QStringLiteral("File"));
+  owner.setCentralWidget(new QWidget(&owner));
+  owner.centralWidget()->setFixedSize(610, 326);
+  owner.move(130, 70);
+  owner.show();
+  for (const int id : {SD_FILEOPEN, SD_FILESAVE}) {
+    ModalScript script;
+    QPoint at;
+    script.Step([&](QDialog& dialog) {
+      at = dialog.pos();
+      dialog.reject();
+    });
+    std::string buffer = "*.tax";
+    ExecDialog(new TFileDialog(
+        &owner, id, id == SD_FILESAVE ? FileSaveTemplate() : FileOpenTemplate(), buffer));
+    EXPECT_EQ(at, owner.centralWidget()->mapToGlobal(QPoint(40, 48))) << id;
   }
 }
 
