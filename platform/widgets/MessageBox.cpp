@@ -1,6 +1,10 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -17,6 +21,9 @@ constexpr unsigned kIconMask = 0xF0;
 constexpr unsigned kIconHand = 0x10;
 constexpr unsigned kIconAsterisk = 0x40;
 constexpr const char* kAnswerProperty = "kavrelAnswer";
+// The room that a window manager's title bar takes beside the caption: its
+// buttons and the icon of the window menu.
+constexpr int kTitleBarButtonsWidth = 100;
 
 QMessageBox::Icon IconOf(unsigned style) {
   switch (style & kIconMask) {
@@ -52,6 +59,21 @@ void AddButtons(QMessageBox& box, unsigned style) {
   }
 }
 
+// At least as wide as the caption needs in the title font (bold, as most
+// managers draw it) beside the title bar's buttons, as the classic system
+// sized a box to its caption: Qt's own allowance cuts captions of narrow
+// boxes under several managers. The button row spans the box, so its least
+// width sets the box's; the height stays.
+void FitCaption(QMessageBox& box, const QString& caption) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const int needed = QFontMetrics(font).horizontalAdvance(caption) + kTitleBarButtonsWidth;
+  auto* buttons = box.findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"));
+  if (buttons == nullptr || box.layout() == nullptr) return;
+  const QMargins margins = box.layout()->contentsMargins();
+  buttons->setMinimumWidth(needed - margins.left() - margins.right());
+}
+
 }  // namespace
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
@@ -62,6 +84,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
   box.setIcon(IconOf(style));
   box.setWindowModality(Qt::ApplicationModal);
   AddButtons(box, style);
+  FitCaption(box, caption);
   const ModalRun run;
   return CurrentModalHandler().RunMessageBox(box);
 }

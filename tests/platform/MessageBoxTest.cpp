@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -110,6 +113,41 @@ TEST_F(MessageBoxTest, Cp932TextsAreDecoded) {
              std::string_view("\x93\xfc\x97\xcd\x8f\xee\x95\xf1"), MB_OK);  // 入力情報
   EXPECT_EQ(handler.Text, QString::fromUtf8("1\n2\n\uFFFD"));
   EXPECT_EQ(handler.Caption, QString::fromUtf8("入力情報"));
+}
+
+// Shows the box it is given, notes its width, and hides it unanswered.
+class ShowingHandler : public ModalHandler {
+ public:
+  int Width = 0;
+  int Height = 0;
+  int RunDialog(QDialog&) override { return IDCANCEL; }
+  int RunMessageBox(QMessageBox& box) override {
+    box.show();
+    Width = box.width();
+    Height = box.height();
+    box.hide();
+    return 0;
+  }
+};
+
+// A short text under a long caption: the box is as wide as the caption in
+// the bold title font and 100 pixels for the title bar's buttons; a short
+// caption leaves the box as Qt sizes it, with the same height either way.
+TEST(MessageBoxWidth, RoomForTheWholeCaptionBesideTheTitleBarsButtons) {
+  ShowingHandler handler;
+  SetModalHandler(&handler);
+  QWidget owner;
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  title.setBold(true);
+  const QString caption =
+      QString::fromUtf8("前提条件が変更されています、前提条件が変更されています");
+  MessageBox(&owner, QStringLiteral("t"), caption, MB_OK);
+  EXPECT_GE(handler.Width, QFontMetrics(title).horizontalAdvance(caption) + 100);
+  const int long_height = handler.Height;
+  MessageBox(&owner, QStringLiteral("t"), QStringLiteral("c"), MB_OK);
+  EXPECT_LT(handler.Width, QFontMetrics(title).horizontalAdvance(caption));
+  EXPECT_EQ(handler.Height, long_height);
+  SetModalHandler(nullptr);
 }
 
 TEST(MessageBoxAnswer, ForeignButtonsAndNoneHaveNoAnswer) {
