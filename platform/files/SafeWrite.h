@@ -1,5 +1,6 @@
 // The one checked writer every output of the program goes through: a file
-// ends with the whole old content or the whole new content, whatever fails.
+// ends with the whole old content or the whole new content, whatever fails,
+// but for the one window of a write in place (below).
 //
 // Only a regular file is replaced; a folder, device, FIFO or socket is
 // refused without being opened. A file without any write bit in its mode is
@@ -18,10 +19,10 @@
 // written, so that the kernel leaves what it leaves after a write in place by
 // the same saver (set-id bits kept with CAP_FSETID, else cleared; file
 // capabilities dropped); it is synced once, renamed over the target, and the
-// folder is synced. The temporary file has
-// no name while it is written, is locked while its writer lives, and carries
-// the attribute user.kavrel.unsaved (the saver's user id) from before it has
-// a name until it has the target's. Should the process die between giving it
+// folder is synced. The temporary file has no name while it is written, is
+// locked while its writer lives, and carries the attribute
+// user.kavrel.unsaved (the saver's user id) from before it has a name until
+// it has the target's. Should the process die between giving it
 // a name and the rename, a stray ".NAME.save-XXXXXX" stays; a later save of
 // NAME removes it, but only a provable temporary file of ours: of that name,
 // with the marker of the saver's id, the saver as owner (for root also the
@@ -34,7 +35,8 @@
 //
 // In place, where a replace would lose something (another user's file, a file
 // with several hard links, an attribute that cannot be copied) or the folder
-// is not writable: the file is never truncated first. What can be checked
+// is not writable (a program that runs is only replaced: ETXTBSY in place):
+// the file is never truncated first. What can be checked
 // beforehand is (the file-size limit; the space, reserved where the file
 // grows; an old file of at most kInPlaceOldLimit bytes, as its bytes are held
 // in memory to be put back, else EFBIG); then the new bytes are written from
