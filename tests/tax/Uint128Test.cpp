@@ -81,6 +81,20 @@ TEST(PortableUint128, EveryOperationAsTheBuiltinType) {
   }
 }
 
+// Where the dividend's leading digit equals the normalised divisor's, the
+// first estimate of a quotient digit is the base or more, and comes down.
+TEST(PortableUint128, ADigitEstimateOfTheBaseOrMoreIsCorrected) {
+  const Builtin cases[][2] = {
+      {Builtin{0x8000000000000000} << 64, 0x8000000000000001},
+      {Builtin{0xffffffff00000000} << 64 | 0x123, 0xffffffff00000001},
+      {Builtin{0x00000001ffffffff} << 64 | ~std::uint64_t{0}, 0x0000000200000005},
+  };
+  for (const auto& [a, b] : cases) {
+    EXPECT_SAME(Portable(a) / Portable(b), a / b);
+    EXPECT_SAME(Portable(a) % Portable(b), a % b);
+  }
+}
+
 TEST(PortableUint128, ConversionsAsTheBuiltinOnes) {
   for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{-5},
                                    std::numeric_limits<std::int64_t>::min(), std::int64_t{7}}) {
