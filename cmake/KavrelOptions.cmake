@@ -14,7 +14,7 @@ target_compile_definitions(kavrel_options INTERFACE _FILE_OFFSET_BITS=64)
 # need the optimiser, so not in Debug builds), a stack protector, and
 # relocations made read-only at start. The sanitizer and fuzzing builds keep
 # their own instrumentation instead.
-if(NOT (KAVREL_SANITIZE OR KAVREL_FUZZ OR KAVREL_LEAK_CHECK))
+if(NOT (KAVREL_SANITIZE OR KAVREL_FUZZ OR KAVREL_LEAK_CHECK OR KAVREL_COVERAGE))
   target_compile_options(kavrel_options INTERFACE
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2> -fstack-protector-strong)
   target_link_options(kavrel_options INTERFACE -Wl,-z,relro,-z,now)
@@ -44,6 +44,12 @@ if(KAVREL_SANITIZE)
   target_link_options(kavrel_options INTERFACE -fsanitize=address,undefined)
   # Set for g++ and clang++ alike (g++ alone defines __SANITIZE_ADDRESS__).
   target_compile_definitions(kavrel_options INTERFACE KAVREL_SANITIZE=1)
+endif()
+# gcov's counters, unoptimised so that each source branch stays a branch;
+# the report is the target coverage_report (tests/CMakeLists.txt).
+if(KAVREL_COVERAGE)
+  target_compile_options(kavrel_options INTERFACE --coverage -O0)
+  target_link_options(kavrel_options INTERFACE --coverage)
 endif()
 
 # kavrel_offer_headers(TARGET [PRIVATE]) — makes the headers of the calling

@@ -23,6 +23,8 @@ test=(
   # unit tests and benchmarks (whole-process timings by hyperfine and
   # /usr/bin/time)
   libgtest-dev libbenchmark-dev hyperfine time
+  # the coverage report of tax/ (the coverage preset)
+  gcovr
   # a private session bus for every test; ps, with which the scenarios
   # watch the program
   dbus procps

@@ -24,7 +24,7 @@ inline constexpr std::int64_t kLimit = 100000000;  // 10^8: eight digits at most
 // The nearest whole number, ties to even: the conversion rounds in the
 // current rounding mode, which is to nearest (the default, never changed).
 // Out of range or NaN gives a value outside ±kLimit.
-inline std::int64_t RoundToWhole(double value) {
+inline std::int64_t RoundToWhole(double value) noexcept {
 #if defined(__SSE2__) && defined(__x86_64__)
   return _mm_cvtsd_si64(_mm_set_sd(value));
 #elif defined(__SSE2__)  // 32-bit x86: out of range gives −2^31
@@ -56,7 +56,9 @@ inline unsigned ZeroBits(std::uint64_t digits) {
 
 // Negative amounts and those of eight digits (only from out-of-range texts).
 inline int FormatLongAmount(std::int64_t whole, char* out) {
-  if (whole <= -kLimit || whole >= kLimit) whole = 0;  // outside the contract
+  // Outside the contract: no three texts give an amount of 10^8 or more in
+  // magnitude (OutOfRangeTest), so coverage never sees this taken.
+  if (whole <= -kLimit || whole >= kLimit) whole = 0;  // GCOVR_EXCL_BR_LINE
   char* start = out;
   if (whole < 0) {
     *start++ = '-';
@@ -73,7 +75,9 @@ inline int FormatLongAmount(std::int64_t whole, char* out) {
 
 inline int FormatAmount(double value, char* out) {
   const std::int64_t whole = RoundToWhole(value);
-  if (static_cast<std::uint64_t>(whole) >= 10000000) [[unlikely]]
+  // Coverage: every file that includes this has a copy; the link keeps one
+  // (AmountText.cpp's, which takes both ways), the others never run.
+  if (static_cast<std::uint64_t>(whole) >= 10000000) [[unlikely]]  // GCOVR_EXCL_BR_LINE
     return FormatLongAmount(whole, out);
   // Seven digits at most: the first of the eight is a zero, so the shifted
   // text always ends in a NUL byte within the eight stored.

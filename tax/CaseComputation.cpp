@@ -51,7 +51,9 @@ CaseAmounts ComputeAmountsIn(std::int32_t s, std::int32_t c, std::int32_t p) {
   // half is exact, and total − half (or total − 0) is exact and not negative.
   const double reduction = (total == 0 || s == 0) ? 0.0 : total / 2;
   const double net_difference = total - reduction;
-  const double net = net_difference < 0 ? 0.0 : net_difference;
+  // Coverage: the zero is never taken, as just shown; it stays for the
+  // rule that a net tax below zero is shown as zero.
+  const double net = net_difference < 0 ? 0.0 : net_difference;  // GCOVR_EXCL_BR_LINE
 
   return CaseAmounts{{property, deduction, taxable, spouse_share, spouse_tax, child_share,
                       child_tax, total, reduction, net}};

@@ -56,8 +56,12 @@ struct ExtendedSteps<PortableExtended> {
     constexpr std::uint64_t kLeast = std::bit_cast<std::uint64_t>(0x1p-900);
     constexpr std::uint64_t kMost = std::bit_cast<std::uint64_t>(0x1p60);
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) << 1 >> 1;
-    if ((magnitude - kLeast > kMost - kLeast) & (magnitude != 0)) [[unlikely]]
-      return schedule::PortableTaxByOperations(x, k);
+    const bool outside = (magnitude - kLeast > kMost - kLeast) & (magnitude != 0);
+    // Coverage: the copies inlined into the case computation never see a
+    // share outside the range (a case's shares are at most 10^7); those in
+    // PortableStepsTest take both ways.
+    if (outside) [[unlikely]]                          // GCOVR_EXCL_BR_LINE
+      return schedule::PortableTaxByOperations(x, k);  // GCOVR_EXCL_BR_LINE
     return PortableExtended::ProductMinusToDouble(x, schedule::kPortableBrackets.Rate[k],
                                                   schedule::kPortableBrackets.Subtrahend[k]);
   }
