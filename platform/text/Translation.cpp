@@ -36,13 +36,13 @@ bool IsFolder(const std::string& path) { return ::access(path.c_str(), X_OK) == 
 }  // namespace
 
 void SetUpMessageLanguage() {
-  if (std::setlocale(LC_MESSAGES, "") == nullptr) {
-    // The locale asked for is not installed: one that names Japanese is
-    // still honoured, through the catalogue's language list.
+  if (std::setlocale(LC_MESSAGES, "") == nullptr &&
+      std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr) {
+    // The locale asked for is not installed. Under C.UTF-8 the language list
+    // still counts, as it would under that locale; a locale that names
+    // Japanese is honoured through it when the list is empty.
     const char* language = std::getenv("LANGUAGE");
-    if (RequestedMessagesLocale().starts_with("ja") &&
-        std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr &&
-        (language == nullptr || *language == '\0'))
+    if (RequestedMessagesLocale().starts_with("ja") && (language == nullptr || *language == '\0'))
       ::setenv("LANGUAGE", "ja", 1);
   }
   const std::string executable_folder = ExecutableFolder();

@@ -310,6 +310,7 @@ class Formats(unittest.TestCase):
             ("ja", dict(unset, LANG="ja_JP.UTF-8")),  # installed or not
             ("ja", dict(unset, LC_ALL="C.UTF-8", LANGUAGE="ja")),
             ("ja", dict(unset, LC_MESSAGES="ja_JP.UTF-8")),
+            ("ja", dict(unset, LANG="xx_XX.UTF-8", LANGUAGE="ja")),  # no such locale
             ("en", {}),
             ("en", dict(unset, LC_ALL="C", LANGUAGE="ja")),  # C ignores LANGUAGE
             ("en", dict(unset, LANG="en_US.UTF-8")),
