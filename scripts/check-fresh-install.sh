@@ -2,9 +2,12 @@
 # Installs the Debian package on a fresh Debian 12 (a minimal bookworm made
 # with debootstrap in a temporary folder), runs every end-to-end scenario
 # against the installed /usr/bin/kavrel there, removes the package and checks
-# that nothing of it is left. Needs root and Debian's package mirror; takes a
-# few minutes, so CI does not run it. Usage: check-fresh-install.sh [DEB]
-# (default: the package built from build/, or $KAVREL_BUILD).
+# that nothing of it is left. Needs root and a Debian package mirror; takes a
+# few minutes, so CI does not run it.
+#   check-fresh-install.sh [--mirror URL] [DEB]
+# The mirror is the one this machine's apt sources name
+# (scripts/debian-mirror.sh) unless --mirror gives one; DEB is by default the
+# package built from debian/ first (scripts/build-package.sh, without tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
@@ -17,14 +20,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+mirror=""
+if [ "${1:-}" = --mirror ]; then
+  mirror=${2:?"--mirror needs a URL"}
+  shift 2
+fi
+[ -n "$mirror" ] || mirror=$(scripts/debian-mirror.sh)
 deb=${1:-}
 if [ -z "$deb" ]; then
-  cpack --config "${KAVREL_BUILD:-build}/CPackConfig.cmake" -B "$root.deb" >/dev/null
+  DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
+    scripts/build-package.sh "$root.deb" >/dev/null
   deb=$(ls "$root.deb"/kavrel_*.deb)
 fi
 
-echo "== a fresh Debian 12 in $root"
-debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1 ||
+echo "== a fresh Debian 12 in $root from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
   { tail "$root.log"; exit 1; }
 mount -t proc proc "$root/proc"
 cp /etc/resolv.conf "$root/etc/resolv.conf"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder (build/, or $KAVREL_BUILD;
-# run scripts/build.sh first),
-# installs it with apt as a user would, runs the end-to-end scenarios against
-# the installed /usr/bin/kavrel, then removes the package and checks that
-# nothing of it is left. Needs root (or sudo).
+# Checks the Debian packages (tests/packaging/package_test.sh: lintian, the
+# contents, the debug symbols), installs kavrel with apt as a user would,
+# runs the end-to-end scenarios against the installed /usr/bin/kavrel, then
+# removes the package and checks that nothing of it is left. Needs root (or
+# sudo).
+#   scripts/check-package.sh [PACKAGE_DIR]
+# PACKAGE_DIR holds what scripts/build-package.sh made; without it the
+# packages are built first (without their tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=""
@@ -11,8 +14,17 @@ sudo=""
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cpack --config "${KAVREL_BUILD:-build}/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
-deb=$(ls "$out"/kavrel_*.deb)
+packages=${1:-}
+if [ -z "$packages" ]; then
+  packages="$out/packages"
+  DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
+    scripts/build-package.sh "$packages" >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+fi
+echo "== checking the packages in $packages"
+bash tests/packaging/package_test.sh "$PWD" "$packages"
+deb=$(ls "$packages"/kavrel_*.deb)
+cp "$deb" "$out/"
+deb="$out/$(basename "$deb")"
 echo "== installing $(basename "$deb")"
 chmod 755 "$out"
 chmod 644 "$deb"
@@ -21,7 +33,8 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install 
 installed=$(dpkg -L kavrel)
 
 status=0
-for scenario in tests/e2e/*_test.sh; do
+# By absolute path: a scenario may change folders and still find its helpers.
+for scenario in "$PWD"/tests/e2e/*_test.sh; do
   if bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1; then
     echo "installed kavrel: $(basename "$scenario" .sh) passed"
   else

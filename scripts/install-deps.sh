@@ -4,8 +4,9 @@
 #   scripts/install-deps.sh run    building and running Kavrel (the default)
 #   scripts/install-deps.sh test   that, and the whole test suite and benchmarks
 #   scripts/install-deps.sh ci     that, and the sanitizer, fuzzing, format,
-#                                  other processors' and Debian 13 checks (adds
-#                                  Debian's arm64, armhf and i386 architectures)
+#                                  other processors', Debian 13 and Debian
+#                                  package checks (adds Debian's arm64, armhf
+#                                  and i386 architectures)
 # Further packages join with KAVREL_EXTRA_PACKAGES="...".
 set -euo pipefail
 
@@ -65,6 +66,8 @@ ci=(
   # a print to a real queue: the test starts a CUPS daemon of its own on a
   # private socket (as root), whose queue passes the job through gziptoany
   cups-daemon cups-client cups-core-drivers
+  # the Debian packages built from debian/
+  debhelper
 )
 case "$purpose" in
   run) packages=("${run[@]}") ;;

@@ -1,26 +1,45 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build tree and checks it as Debian and
-# a desktop would: lintian without errors or warnings; the programs, the
-# desktop entry (opening a file with %f, naming the case file's type), the
-# AppStream metadata (validated), the MIME type (the installed database
-# knows *.tax as a case file by its name alone), the manual pages in
-# English and Japanese (rendered by man without a warning), the icons at every size and the scalable one
-# (each exactly the 32 x 32 icon's pixels, nearest neighbour), the copyright
-# file and the changelog; the dependencies on Qt, its translations and the
-# font, and the recommended Wayland plugin.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR
+# Checks the Debian packages made from debian/ as Debian and a desktop would:
+# lintian --pedantic on the source and binary packages without a tag that is
+# not overridden with a reason; kavrel-dbgsym holding the debug file of each
+# program by its build id; the programs, the desktop entry (opening a file
+# with %f, naming the case file's type), the AppStream metadata (validated),
+# the MIME type (the installed database knows *.tax as a case file by its
+# name alone), the manual pages in English and Japanese (rendered by man
+# without a warning), the icons at every size and the scalable one (each
+# exactly the 32 x 32 icon's pixels, nearest neighbour), the copyright file
+# and the changelog; the dependencies on Qt (each once), its platform
+# plugins and translations and the fonts, and the recommended Wayland
+# plugin.
+# Usage: package_test.sh SOURCE_DIR [PACKAGE_DIR]
+# PACKAGE_DIR holds what scripts/build-package.sh made; without it the
+# packages are built here first (without their tests).
 set -euo pipefail
-build="$1"
-source="$2"
+source="$1"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
-  { cat "$out/cpack.log" >&2; fail "cpack"; }
-deb=$(ls "$out"/kavrel_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no kavrel_*.deb was made"
+packages=${2:-}
+if [ -z "$packages" ]; then
+  packages="$out/packages"
+  DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
+    "$source/scripts/build-package.sh" "$packages" >"$out/build.log" 2>&1 ||
+    { cat "$out/build.log" >&2; fail "the package does not build"; }
+fi
+deb=$(ls "$packages"/kavrel_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no kavrel_*.deb in $packages"
+dbgsym=$(ls "$packages"/kavrel-dbgsym_*.*deb 2>/dev/null | head -n 1)
+[ -n "$dbgsym" ] || fail "no kavrel-dbgsym package in $packages"
+changes=$(ls "$packages"/kavrel_*.changes 2>/dev/null | head -n 1)
+[ -n "$changes" ] || fail "no .changes file in $packages"
+
+# The source and binary packages as Debian's checker sees them: no tag at
+# all, but those overridden with their reasons in debian/.
+lintian --pedantic -I --fail-on error,warning,pedantic "$changes" >"$out/lintian.log" 2>&1 ||
+  { cat "$out/lintian.log" >&2; fail "lintian"; }
+grep -E '^[EWIPX]: ' "$out/lintian.log" && fail "lintian reports tags that are not overridden"
 
 sizes="16 24 32 48 64 128 256"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -37,14 +56,11 @@ for path in $wanted; do
   grep -qx -- "$path" <<<"$files" || fail "package lacks $path"
 done
 
-# The package as Debian's checker sees it: no error, no warning.
-lintian --fail-on error,warning --display-info "$deb" >"$out/lintian.log" 2>&1 ||
-  { cat "$out/lintian.log" >&2; fail "lintian"; }
-grep -E '^[EW]: ' "$out/lintian.log" && fail "lintian reports errors or warnings"
-
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6gui6 libqt6core6 fonts-unifont qt6-translations-l10n; do
-  grep -q "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 fonts-unifont fonts-dejavu-core \
+  qt6-qpa-plugins qt6-translations-l10n; do
+  [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$dependency\b")" = 1 ] ||
+    fail "Depends does not name $dependency once: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
   fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
@@ -52,6 +68,17 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
 grep -q '@localhost' <<<"$maintainer" && fail "Maintainer: $maintainer"
 
 dpkg-deb -x "$deb" "$out/root"
+# Each program's debug file, found as gdb finds it: by its build id.
+dpkg-deb -x "$dbgsym" "$out/debug"
+for program in usr/bin/kavrel usr/bin/kavrel-calc usr/libexec/kavrel/kavrel-picture; do
+  id=$(readelf -n "$out/root/$program" | awk '/Build ID:/ {print $3}')
+  [ -n "$id" ] || fail "$program has no build id"
+  debug="$out/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [ -f "$debug" ] || fail "kavrel-dbgsym has no debug file for $program ($id)"
+  [ "$(readelf -n "$debug" 2>/dev/null | awk '/Build ID:/ {print $3}')" = "$id" ] ||
+    fail "the debug file of $program has another build id"
+  readelf -S "$debug" | grep -q '\.debug_info' || fail "the debug file of $program has no debug info"
+done
 share="$out/root/usr/share"
 version=$(dpkg-deb -f "$deb" Version)
 zcat "$share/doc/kavrel/changelog.gz" >"$out/changelog"
