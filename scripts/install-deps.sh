@@ -66,8 +66,10 @@ ci=(
   # a print to a real queue: the test starts a CUPS daemon of its own on a
   # private socket (as root), whose queue passes the job through gziptoany
   cups-daemon cups-client cups-core-drivers
-  # the Debian packages built from debian/
-  debhelper
+  # the Debian packages built from debian/, twice, and compared (the second
+  # build a year later, in a Japanese locale made from the test list's
+  # locales)
+  debhelper diffoscope-minimal faketime
 )
 case "$purpose" in
   run) packages=("${run[@]}") ;;
