@@ -6,11 +6,11 @@
 # with %f, naming the case file's type), the AppStream metadata (validated),
 # the MIME type (the installed database knows *.tax as a case file by its
 # name alone), the manual pages in English and Japanese (rendered by man
-# without a warning), the icons at every size and the scalable one (each
-# exactly the 32 x 32 icon's pixels, nearest neighbour), the copyright file
-# and the changelog; the dependencies on Qt (each once), its platform
-# plugins and translations and the fonts, and the recommended Wayland
-# plugin.
+# without a warning), the icons at every size (drawn for 16, 24 and 48
+# pixels, the others whole multiples of the 32 x 32 icon) and the scalable
+# one, the copyright file and the changelog; the dependencies on Qt (each
+# once), its platform plugins and translations and the fonts, and the
+# recommended Wayland plugin.
 # Usage: package_test.sh SOURCE_DIR [PACKAGE_DIR]
 # PACKAGE_DIR holds what scripts/build-package.sh made; without it the
 # packages are built here first (without their tests).
@@ -126,17 +126,27 @@ for page in kavrel kavrel-calc; do
   grep -q '千円単位' "$out/$page.ja.txt" || fail "ja/$page(1) names no unit"
 done
 
-# Every icon is the program's 32 x 32 icon, pixel for pixel, by nearest
-# neighbour; the scalable one draws the same pixels.
+# The icons: 16, 24 and 48 pixels as drawn for their size, 32 the program's
+# own icon, the larger sizes whole multiples of it, pixel for pixel; at every
+# size the frame closed and the parts of the drawing apart. The scalable one
+# draws the program's icon at 32 pixels and is crisp at 256.
 icon="$source/app/resources/icon_1.png"
 same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+pngs=()
 for size in $sizes; do
   png="$share/icons/hicolor/${size}x$size/apps/kavrel.png"
+  pngs+=("$png")
   [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "the $size px icon's size"
-  convert "$icon" -filter point -resize "${size}x$size" "$out/expected.png"
-  same_pixels "$png" "$out/expected.png" || fail "the $size px icon is not the icon's pixels"
+  case $size in
+    16 | 24 | 48) drawn="$source/packaging/icons/kavrel-$size.xpm" ;;
+    *) drawn="$out/expected.png"
+       convert "$icon" -filter point -resize "${size}x$size" "$drawn" ;;
+  esac
+  same_pixels "$png" "$drawn" || fail "the $size px icon is not $(basename "$drawn")'s pixels"
 done
+python3 "$source/tests/packaging/icon_shapes.py" "${pngs[@]}" || fail "an icon's drawing runs together"
 svg="$share/icons/hicolor/scalable/apps/kavrel.svg"
+grep -q '<path' "$svg" || fail "the scalable icon is no drawing"
 rsvg-convert -w 32 -h 32 "$svg" -o "$out/svg32.png" || fail "the scalable icon does not render"
 same_pixels "$out/svg32.png" "$icon" || fail "the scalable icon at 32 px is not the icon"
 rsvg-convert -w 256 -h 256 "$svg" -o "$out/svg256.png"
