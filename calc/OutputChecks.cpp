@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text/Translation.h"
+
 namespace kavrel {
 namespace {
 
@@ -20,31 +22,32 @@ std::uint32_t BigEndian32(std::string_view bytes) {
 }  // namespace
 
 std::string PngCheck(std::string_view bytes) {
-  if (!bytes.starts_with(kPngSignature)) return "its output does not begin with the PNG signature";
+  if (!bytes.starts_with(kPngSignature))
+    return Tr("its output does not begin with the PNG signature");
   std::size_t at = kPngSignature.size();
   bool first = true;
   while (bytes.size() - at >= kChunkFrame) {
     const std::string_view chunk = bytes.substr(at);
-    if (first && chunk.substr(4, 4) != "IHDR") return "its output does not begin with IHDR";
+    if (first && chunk.substr(4, 4) != "IHDR") return Tr("its output does not begin with IHDR");
     first = false;
     if (chunk.starts_with(kPngEnd)) {
       if (chunk.size() == kPngEnd.size()) return {};
-      return "its output goes on past the IEND chunk";
+      return Tr("its output goes on past the IEND chunk");
     }
     const std::uint32_t length = BigEndian32(chunk);
     if (length > chunk.size() - kChunkFrame) break;
     at += kChunkFrame + length;
   }
-  return "its output ends before the IEND chunk";
+  return Tr("its output ends before the IEND chunk");
 }
 
 std::string PdfCheck(std::string_view bytes) {
-  if (!bytes.starts_with("%PDF-")) return "its output does not begin with the PDF header";
+  if (!bytes.starts_with("%PDF-")) return Tr("its output does not begin with the PDF header");
   if (bytes.ends_with("\r\n"))
     bytes.remove_suffix(2);
   else if (bytes.ends_with('\n') || bytes.ends_with('\r'))
     bytes.remove_suffix(1);
-  if (!bytes.ends_with("%%EOF")) return "its output does not end with the PDF trailer's %%EOF";
+  if (!bytes.ends_with("%%EOF")) return Tr("its output does not end with the PDF trailer's %%EOF");
   return {};
 }
 

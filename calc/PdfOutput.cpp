@@ -59,7 +59,7 @@ std::vector<std::string> WritePdfs(const TaxCase& tax_case, const std::vector<st
     return failures;
   }
   for (const std::string& path : paths) {
-    std::string failure = WriteOutputFile(path, pdf, "PDF");
+    std::string failure = WriteOutputFile(path, pdf, KAVREL_TR_NOOP("PDF"));
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   return failures;

@@ -18,6 +18,7 @@
 
 #include "platform/files/Descriptor.h"
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 
 namespace kavrel {
 namespace {
@@ -39,13 +40,13 @@ constexpr int kExitPollMilliseconds = 50;
 std::string ProgramPath(std::string& why) {
   const auto* exec_path = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
   if (exec_path == nullptr) {
-    why = "the calculator's own path is not known";
+    why = Tr("the calculator's own path is not known");
     return {};
   }
   char* real = ::realpath(exec_path, nullptr);
   if (real == nullptr) {
-    why = "the calculator's own path " + EscapedEcho(exec_path) +
-          " cannot be resolved: " + std::strerror(errno);
+    why = Fill(Tr("the calculator's own path %s cannot be resolved: %s"),
+               {EscapedEcho(exec_path), std::strerror(errno)});
     return {};
   }
   std::string path = real;
@@ -67,7 +68,7 @@ std::string MakeRuntimeFolder() {
 std::string SaidTail(std::string_view said) {
   said = said.substr(0, said.find('\n'));
   if (said.empty()) return {};
-  return " (it said \"" + EscapedEcho(said.substr(0, kErrorLineLimit)) + "\")";
+  return Fill(Tr(" (it said \"%s\")"), {EscapedEcho(said.substr(0, kErrorLineLimit))});
 }
 
 // What one run gave.
@@ -196,14 +197,16 @@ int Start(const std::string& path, const std::vector<std::string>& arguments,
 // The reason a watched run gave no output, or empty.
 std::string Verdict(const Watched& run, OutputCheck check) {
   if (run.TimedOut)
-    return "it did not finish within " + std::to_string(kPictureTimeLimitSeconds) + " seconds";
-  if (run.TooLarge) return "its output passes " + std::to_string(kOutputLimit >> 20) + " MiB";
+    return Fill(Tr("it did not finish within %s seconds"),
+                {std::to_string(kPictureTimeLimitSeconds)});
+  if (run.TooLarge)
+    return Fill(Tr("its output passes %s MiB"), {std::to_string(kOutputLimit >> 20)});
   if (run.ReadError != 0)
-    return std::string("its output cannot be read: ") + std::strerror(run.ReadError);
+    return Fill(Tr("its output cannot be read: %s"), {std::strerror(run.ReadError)});
   if (WIFSIGNALED(run.Status))
-    return "it was ended by signal " + std::to_string(WTERMSIG(run.Status));
+    return Fill(Tr("it was ended by signal %s"), {std::to_string(WTERMSIG(run.Status))});
   if (!WIFEXITED(run.Status) || WEXITSTATUS(run.Status) != 0)
-    return "it ended with status " + std::to_string(WEXITSTATUS(run.Status));
+    return Fill(Tr("it ended with status %s"), {std::to_string(WEXITSTATUS(run.Status))});
   return check(run.Out);
 }
 
@@ -213,21 +216,21 @@ std::string RunPictureProgram(const std::vector<std::string>& arguments, OutputC
                               std::string& output) {
   std::string why;
   const std::string path = ProgramPath(why);
-  if (path.empty()) return "cannot find the picture program: " + why;
+  if (path.empty()) return Fill(Tr("cannot find the picture program: %s"), {why});
   // A SIGCHLD ignored by whoever started us would reap the child unseen, so
   // that its status could not be had.
   ::signal(SIGCHLD, SIG_DFL);
   int out_fds[2], err_fds[2];
   if (::pipe2(out_fds, O_CLOEXEC) != 0)
-    return std::string("cannot start the picture program: ") + std::strerror(errno);
+    return Fill(Tr("cannot start the picture program: %s"), {std::strerror(errno)});
   Descriptor out(out_fds[0]), out_end(out_fds[1]);
   if (::pipe2(err_fds, O_CLOEXEC) != 0)
-    return std::string("cannot start the picture program: ") + std::strerror(errno);
+    return Fill(Tr("cannot start the picture program: %s"), {std::strerror(errno)});
   Descriptor err(err_fds[0]), err_end(err_fds[1]);
   const std::string runtime_folder = MakeRuntimeFolder();
   if (runtime_folder.empty())
-    return std::string("cannot make a runtime folder for the picture program: ") +
-           std::strerror(errno);
+    return Fill(Tr("cannot make a runtime folder for the picture program: %s"),
+                {std::strerror(errno)});
 
   pid_t pid = 0;
   const int spawned = Start(path, arguments, runtime_folder, out_end.Get(), err_end.Get(), pid);
@@ -237,10 +240,11 @@ std::string RunPictureProgram(const std::vector<std::string>& arguments, OutputC
   if (spawned == 0) Watch(pid, out, err, run);
   ::rmdir(runtime_folder.c_str());
   if (spawned != 0)
-    return "cannot start the picture program " + EscapedEcho(path) + ": " + std::strerror(spawned);
+    return Fill(Tr("cannot start the picture program %s: %s"),
+                {EscapedEcho(path), std::strerror(spawned)});
   const std::string reason = Verdict(run, check);
   if (!reason.empty())
-    return "the picture program " + EscapedEcho(path) + " drew no picture: " + reason +
+    return Fill(Tr("the picture program %s drew no picture: %s"), {EscapedEcho(path), reason}) +
            SaidTail(run.Err);
   output = std::move(run.Out);
   return {};

@@ -7,21 +7,23 @@
 #include "calc/PictureProgram.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/text/TextEscapes.h"
+#include "platform/text/Translation.h"
 
 namespace kavrel {
 namespace {
 
 std::string ApplyPng(CalcRun& run, const char* argument) {
   const std::string path = argument;
-  if (path.empty()) return "option --png needs a file name";
+  if (path.empty()) return Tr("option --png needs a file name");
   if (path == "-" && PictureToStandardOutput(run))
-    return "--png - may be given once (standard output takes one picture)";
+    return Tr("--png - may be given once (standard output takes one picture)");
   run.PicturePaths.push_back(path);
   return {};
 }
 
 const CalcOptionRegistration kPng{
-    {"--png", "FILE", "also save the table and graph as a PNG picture (- for stdout)", &ApplyPng}};
+    {"--png", "FILE",
+     KAVREL_TR_NOOP("also save the table and graph as a PNG picture (- for stdout)"), &ApplyPng}};
 
 }  // namespace
 
@@ -29,11 +31,11 @@ std::string WriteOutputFile(const std::string& path, const std::string& bytes, c
   if (path == "-") {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0)
-      return std::string("cannot write the ") + what + " to standard output";
+      return Fill(Tr("cannot write the %s to standard output"), {Tr(what)});
     return {};
   }
   const SafeWriteResult result = SafeWrite(path, bytes);
-  if (!result.Ok) return "cannot write " + EscapedEcho(path) + ": " + result.Reason;
+  if (!result.Ok) return Fill(Tr("cannot write %s: %s"), {EscapedEcho(path), result.Reason});
   return {};
 }
 
@@ -55,7 +57,7 @@ std::vector<std::string> WritePictures(const TaxCase& tax_case,
     return failures;
   }
   for (const std::string& path : paths) {
-    std::string failure = WriteOutputFile(path, png, "picture");
+    std::string failure = WriteOutputFile(path, png, KAVREL_TR_NOOP("picture"));
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   return failures;

@@ -51,6 +51,9 @@ void SetUpMessageLanguage() {
       !executable_folder.empty() && IsFolder(beside) ? beside : std::string(KAVREL_LOCALE_DIR);
   ::bindtextdomain(kDomain, folder.c_str());
   ::bind_textdomain_codeset(kDomain, "UTF-8");
+  // The C library's own messages (strerror) come in the same language; in
+  // UTF-8 too, not as "?" under the C locale's character set.
+  ::bind_textdomain_codeset("libc", "UTF-8");
 }
 
 const char* Tr(const char* english) { return ::dgettext(kDomain, english); }

@@ -335,6 +335,10 @@ class Formats(unittest.TestCase):
                 self.assertEqual(rows[0]["error"],
                                  NO_SPOUSE_RULE_JA if language == "ja" else NO_SPOUSE_RULE)
                 self.assertEqual(rows[0]["error_code"], "invalid_spouse")
+                png_error = {"ja": "オプション --png にはファイル名が必要です",
+                             "en": "option --png needs a file name"}[language]
+                self.assertEqual(run(["--png", "", "1", "2", "3"], env=env)[2].splitlines()[0],
+                                 "kavrel-calc: " + png_error)
                 self.assertIn("計算の前提" if language == "ja" else "The model's assumptions",
                               run(["-h"], env=env)[1])
 
