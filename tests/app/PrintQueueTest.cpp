@@ -3,7 +3,8 @@
 // device is a file and whose one filter passes the job's bytes through, so
 // that the file receives exactly what the program sent. The window's print
 // command goes through the print dialog, accepted through the modal seam,
-// and the file must hold the page that PDFとして保存 writes.
+// and the file must hold the page that PDFとして保存 writes; on a queue whose
+// default paper is letter, the same page on letter.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -47,7 +48,8 @@ constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
 constexpr const char* kLpstat = "/usr/bin/lpstat";
 
 // A printer description whose one filter (gziptoany, which copies what is
-// not compressed) takes a PDF to the device unchanged, on A4. A queue
+// not compressed) takes a PDF to the device unchanged, on A4 or letter
+// (A4 its default). A queue
 // without one (raw) writes nothing to a file device.
 constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -71,11 +73,14 @@ constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
 *PageSize A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageSize
 *DefaultImageableArea: A4
 *ImageableArea A4: "0 0 595 842"
+*ImageableArea Letter: "0 0 612 792"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
+*PaperDimension Letter: "612 792"
 )ppd";
 
 void WriteText(const fs::path& path, const std::string& text) { WriteBytes(path.string(), text); }
@@ -145,6 +150,12 @@ class PrivateCups {
     return std::string(std::istreambuf_iterator<char>(log), {});
   }
 
+  // Makes `paper` ("Letter") the queue's default paper.
+  bool SetDefaultPaper(const std::string& paper) const {
+    return RunProgram(kLpadmin, {"-h", Socket(), "-p", "kavrel", "-o", "PageSize=" + paper})
+               .Status == 0;
+  }
+
   // Waits (up to thirty seconds) for the job's file to hold a whole PDF.
   bool WaitForJob() const {
     for (int i = 0; i < 300; ++i) {
@@ -201,9 +212,11 @@ TEST(PrintQueue, ThePrintCommandPutsTheSavedPdfsPageOnTheDefaultQueue) {
 
   const TempFolder folder;
   const std::string saved = folder.File("saved.pdf");
-  ModalScript save;
-  save.TypeName(saved);
-  window.Dispatch(CM_SAVEPDF);
+  {
+    ModalScript save;
+    save.TypeName(saved);
+    window.Dispatch(CM_SAVEPDF);
+  }
   const std::string printed_text = PdfText(cups.JobFile());
   EXPECT_NE(printed_text.find("差し引き納税額"), std::string::npos) << printed_text;
   EXPECT_EQ(printed_text, PdfText(saved));
@@ -214,6 +227,16 @@ TEST(PrintQueue, ThePrintCommandPutsTheSavedPdfsPageOnTheDefaultQueue) {
   const QImage printed_page = PdfPage(cups.JobFile(), 96);
   ASSERT_FALSE(printed_page.isNull());
   EXPECT_TRUE(printed_page == PdfPage(saved, 96)) << "the same page, pixel for pixel";
+
+  // On a queue whose default paper is letter, the page is letter.
+  ASSERT_TRUE(cups.SetDefaultPaper("Letter"));
+  fs::remove(cups.JobFile());
+  ModalScript again;
+  again.Step([](QDialog& dialog) { dialog.accept(); });
+  window.Dispatch(CM_PRINT);
+  ASSERT_TRUE(cups.WaitForJob()) << cups.Problem();
+  EXPECT_NE(PdfInfo(cups.JobFile()).find("(letter)"), std::string::npos) << PdfInfo(cups.JobFile());
+  EXPECT_EQ(PdfText(cups.JobFile()), printed_text);
 }
 
 // A printer that cannot take the page (here: its output file cannot be
