@@ -172,7 +172,9 @@ bool ProcessGone(const std::string& pid) {
 // Picture programs that fail in every way we know: nothing is saved (the
 // old picture stays), the run ends with status 2 and says why, also when
 // the calculator was started with SIGCHLD ignored (which a program passes
-// on to what it starts, and which would hide how the child ended).
+// on to what it starts, and which would hide how the child ended). The
+// real picture program, so started and with an empty environment (as cron
+// gives, without a runtime folder), draws the picture and says nothing.
 TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
   const PictureProgramFixture fixture;
   const struct {
@@ -208,9 +210,10 @@ TEST(CalcPicture, AFailedPictureProgramIsNeverSaved) {
     }
   }
   const ProgramResult real =
-      RunProgram("/usr/bin/env", {"--ignore-signal=CHLD", KAVREL_CALC_PATH, "--png",
+      RunProgram("/usr/bin/env", {"-i", "--ignore-signal=CHLD", KAVREL_CALC_PATH, "--png",
                                   fixture.File("case.png"), "1", "2", "100000"});
   EXPECT_EQ(real.Status, 0) << real.Err;
+  EXPECT_EQ(real.Err, "");
   EXPECT_EQ(test::ReadBytes(fixture.File("case.png")), fixture.RealPng);
 }
 
