@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the desktop scenarios under each X11 window manager that Debian ships
-# and prints a table of manager × scenario (pass, FAIL, or - where the
-# scenario does not apply). Installs the managers first (with
+# and prints a table of manager × scenario: pass, FAIL, n/a where the
+# scenario finds that it does not apply (repaint under a compositing
+# manager), - where it does not exist. Installs the managers first (with
 # scripts/install-deps.sh, only those missing).
 #   scripts/check-desktops.sh [MANAGER...]
 # Managers: openbox xfwm4 icewm fluxbox metacity mutter kwin; none named: all.
@@ -41,11 +42,12 @@ run_cell() {
     echo "-" >"$logs/$manager.$scenario.result"
     return
   fi
-  if KAVREL_WM=$manager timeout 300 bash "$file" "$kavrel" >"$logs/$manager.$scenario.log" 2>&1; then
-    echo pass >"$logs/$manager.$scenario.result"
-  else
-    echo FAIL >"$logs/$manager.$scenario.result"
-  fi
+  KAVREL_WM=$manager timeout 300 bash "$file" "$kavrel" >"$logs/$manager.$scenario.log" 2>&1
+  case $? in
+    0) echo pass ;;
+    77) echo n/a ;;
+    *) echo FAIL ;;
+  esac >"$logs/$manager.$scenario.result"
 }
 export -f run_cell
 export logs kavrel

@@ -19,7 +19,12 @@ main=$(wait_window "相続税額: Case1.tax")
 wait_frame_at_corner "$main"
 locate_area "$main"
 
-# The result from the menu: the table alone.
+# The result from the menu: the table alone, once the window is active.
+is_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]
+}
+focus "$main"
+poll_until 10 2 is_active || fail "the window does not become active"
 keys "$main" alt+d w
 wait_area_pixel "$E2E_TMP/result.png" 20 30 "$BLUE"
 

@@ -50,6 +50,15 @@ wait_red_bar() {
 
 start_x
 [ -z "${KAVREL_WM:-}" ] || start_wm
+# A compositing manager keeps what a window showed: uncovering it is no
+# expose, and nothing here applies (status 77: not run).
+compositing=$(/usr/bin/python3 -c 'from Xlib import display
+d = display.Display()
+print(d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")))') || fail "cannot ask the X server"
+if [ "$compositing" != 0 ]; then
+  echo "SKIP: ${KAVREL_WM:-the server} composites"
+  exit 77
+fi
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
 locate_area "$main"
