@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +34,6 @@
 #include "tests/support/qt/ModalScript.h"
 #include "tests/support/qt/PdfProbe.h"
 #include "tests/support/qt/QtStrings.h"
-
-extern char** environ;
 
 namespace kavrel {
 namespace {
@@ -114,7 +112,14 @@ class PrivateCups {
     std::string program = kCupsd, foreground = "-f", c = "-c", s = "-s";
     char* argv[] = {program.data(), foreground.data(), c.data(), conf.data(),
                     s.data(),       files.data(),      nullptr};
-    if (::posix_spawn(&pid_, kCupsd, nullptr, nullptr, argv, environ) != 0) {
+    // The daemon ends with the test, should the test be killed.
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      ::execv(kCupsd, argv);
+      ::_exit(127);
+    }
+    if (pid_ < 0) {
       pid_ = 0;
       return;
     }
