@@ -48,8 +48,8 @@ const CalcOptionRegistration kHelp{
 const CalcOptionRegistration kVersion{
     {"--version", nullptr, KAVREL_TR_NOOP("show the version and exit"), &ApplyVersion}};
 const CalcOptionRegistration kBatch{
-    {"--batch", nullptr,
-     KAVREL_TR_NOOP("answer the cases of standard input, one a line, line by line"), &ApplyBatch}};
+    {"--batch", nullptr, KAVREL_TR_NOOP("answer the cases of standard input, line by line"),
+     &ApplyBatch}};
 
 }  // namespace
 
@@ -177,7 +177,9 @@ std::string CalcUsage() {
         option.Short != nullptr ? std::string("  ") + option.Short + ", " : std::string("      ");
     left += option.Name;
     if (option.Argument != nullptr) left += std::string(" ") + option.Argument;
-    if (left.size() < 22) left.resize(22, ' ');
+    // The help at column 23, after a long option on a line of its own.
+    left.resize(std::max<std::size_t>(left.size(), 22), ' ');
+    if (left.size() > 22) left += "\n" + std::string(22, ' ');
     usage += left + " " + Tr(option.Help) + "\n";
   }
   usage += "\n";

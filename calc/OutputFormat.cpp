@@ -326,14 +326,14 @@ std::string ApplyHeader(CalcRun& run, const char* argument) {
 }
 
 const CalcOptionRegistration kFormat{
-    {"--format", "FORMAT",
-     KAVREL_TR_NOOP("print the answers as text (the default), tsv, csv or json"), &ApplyFormat}};
+    {"--format", "FORMAT", KAVREL_TR_NOOP("the answers as text (the default), tsv, csv or json"),
+     &ApplyFormat}};
 const CalcOptionRegistration kEncoding{
     {"--encoding", "ENCODING",
      KAVREL_TR_NOOP("csv and tsv in utf-8 (the default), utf-8-bom or cp932"), &ApplyEncoding}};
 const CalcOptionRegistration kHeader{
-    {"--header", "NAMES",
-     KAVREL_TR_NOOP("csv and tsv headers of keys (the default) or Japanese labels"), &ApplyHeader}};
+    {"--header", "NAMES", KAVREL_TR_NOOP("csv and tsv headers: keys (the default) or labels"),
+     &ApplyHeader}};
 
 }  // namespace
 

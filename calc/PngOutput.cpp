@@ -22,8 +22,8 @@ std::string ApplyPng(CalcRun& run, const char* argument) {
 }
 
 const CalcOptionRegistration kPng{
-    {"--png", "FILE",
-     KAVREL_TR_NOOP("also save the table and graph as a PNG picture (- for stdout)"), &ApplyPng}};
+    {"--png", "FILE", KAVREL_TR_NOOP("also save the table and graph as a PNG (- for stdout)"),
+     &ApplyPng}};
 
 }  // namespace
 

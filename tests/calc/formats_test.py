@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -326,6 +327,11 @@ class Formats(unittest.TestCase):
                     status, out, _ = run(["--help"], env=env, program=program)
                     self.assertEqual(status, 0)
                     self.assertTrue(out.startswith(usage[language] + name), out[:40])
+                    # Within 80 terminal columns, a wide character taking two.
+                    for line in out.splitlines():
+                        columns = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1
+                                      for c in line)
+                        self.assertLessEqual(columns, 80, line)
                     status, out, err = run(["--x\x1b[31m"], env=env, program=program)
                     self.assertEqual((status, out), (2, ""))
                     self.assertTrue(err.startswith(name + ": " + unknown[language] + name +
