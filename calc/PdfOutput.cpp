@@ -34,35 +34,21 @@ const CalcOptionRegistration kPdf{
 
 }  // namespace
 
-bool PdfToStandardOutput(const CalcRun& run) {
-  for (const std::string& path : run.PdfPaths)
-    if (path == "-") return true;
-  return false;
-}
+bool PdfToStandardOutput(const CalcRun& run) { return NamesStandardOutput(run.PdfPaths); }
 
 std::vector<std::string> WritePdfs(const TaxCase& tax_case, const std::vector<std::string>& paths) {
-  std::vector<std::string> failures;
-  if (paths.empty()) return failures;
+  if (paths.empty()) return {};
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch != nullptr && !IsDigits(epoch)) {
-    failures.emplace_back(Tr("SOURCE_DATE_EPOCH is not a number of seconds"));
-    return failures;
-  }
+  if (epoch != nullptr && !IsDigits(epoch))
+    return {Tr("SOURCE_DATE_EPOCH is not a number of seconds")};
   const std::string seconds = epoch != nullptr ? epoch : std::to_string(std::time(nullptr));
   std::string pdf;
   std::string error =
       RunPictureProgram({"--pdf", seconds, epoch != nullptr ? "utc" : "local", tax_case.SpouseText,
                          tax_case.ChildrenText, tax_case.PropertyText},
                         &PdfCheck, pdf);
-  if (!error.empty()) {
-    failures.push_back(std::move(error));
-    return failures;
-  }
-  for (const std::string& path : paths) {
-    std::string failure = WriteOutputFile(path, pdf, KAVREL_TR_NOOP("PDF"));
-    if (!failure.empty()) failures.push_back(std::move(failure));
-  }
-  return failures;
+  if (!error.empty()) return {std::move(error)};
+  return WriteOutputs(paths, pdf, KAVREL_TR_NOOP("PDF"));
 }
 
 }  // namespace kavrel

@@ -27,7 +27,9 @@ const CalcOptionRegistration kPng{
 
 }  // namespace
 
-std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what) {
+namespace {
+
+std::string WriteOutput(const std::string& path, const std::string& bytes, const char* what) {
   if (path == "-") {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0)
@@ -39,28 +41,34 @@ std::string WriteOutputFile(const std::string& path, const std::string& bytes, c
   return {};
 }
 
-bool PictureToStandardOutput(const CalcRun& run) {
-  for (const std::string& path : run.PicturePaths)
+}  // namespace
+
+bool NamesStandardOutput(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
     if (path == "-") return true;
   return false;
 }
 
-std::vector<std::string> WritePictures(const TaxCase& tax_case,
-                                       const std::vector<std::string>& paths) {
+std::vector<std::string> WriteOutputs(const std::vector<std::string>& paths,
+                                      const std::string& bytes, const char* what) {
   std::vector<std::string> failures;
-  if (paths.empty()) return failures;
-  std::string png;
-  std::string error = RunPictureProgram(
-      {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText}, &PngCheck, png);
-  if (!error.empty()) {
-    failures.push_back(std::move(error));
-    return failures;
-  }
   for (const std::string& path : paths) {
-    std::string failure = WriteOutputFile(path, png, KAVREL_TR_NOOP("picture"));
+    std::string failure = WriteOutput(path, bytes, what);
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   return failures;
+}
+
+bool PictureToStandardOutput(const CalcRun& run) { return NamesStandardOutput(run.PicturePaths); }
+
+std::vector<std::string> WritePictures(const TaxCase& tax_case,
+                                       const std::vector<std::string>& paths) {
+  if (paths.empty()) return {};
+  std::string png;
+  std::string error = RunPictureProgram(
+      {tax_case.SpouseText, tax_case.ChildrenText, tax_case.PropertyText}, &PngCheck, png);
+  if (!error.empty()) return {std::move(error)};
+  return WriteOutputs(paths, png, KAVREL_TR_NOOP("picture"));
 }
 
 }  // namespace kavrel

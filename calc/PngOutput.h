@@ -26,9 +26,14 @@ bool PictureToStandardOutput(const CalcRun& run);
 std::vector<std::string> WritePictures(const TaxCase& tax_case,
                                        const std::vector<std::string>& paths);
 
-// Writes `bytes` to `path`: "-" to standard output, any other path through
-// SafeWrite. Returns the message of a failure (`what` names the output on
-// standard output: "picture"), or an empty string.
-std::string WriteOutputFile(const std::string& path, const std::string& bytes, const char* what);
+// Whether `paths` names standard output ("-").
+bool NamesStandardOutput(const std::vector<std::string>& paths);
+
+// Writes `bytes` to each of `paths` in turn: "-" to standard output, any
+// other path through SafeWrite. Returns one message for each that failed
+// (`what` names the output on standard output: "picture"); empty when all
+// were written.
+std::vector<std::string> WriteOutputs(const std::vector<std::string>& paths,
+                                      const std::string& bytes, const char* what);
 
 }  // namespace kavrel
