@@ -6,6 +6,7 @@
 #include "calc/CaseTexts.h"
 #include "case/CaseValidation.h"
 #include "platform/files/Descriptor.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/Translation.h"
 #include "tax/Atol.h"
 #include "tax/CaseComputation.h"
@@ -191,12 +192,17 @@ int SplitCommaLine(std::string_view line, std::string (&fields)[kTaxCaseFields])
   }
 }
 
-// True for a header line: the keys or the labels of the three texts.
+// True for a header line: the keys or the labels of the three texts, the
+// labels in UTF-8 or in code page 932 (a spreadsheet's Shift-JIS export of
+// --encoding=cp932).
 bool IsHeader(const Texts& texts) {
+  static const std::string cp932_labels[3] = {
+      *Utf8ToCp932(kTextLabels[0]), *Utf8ToCp932(kTextLabels[1]), *Utf8ToCp932(kTextLabels[2])};
+  static const std::string_view cp932[3] = {cp932_labels[0], cp932_labels[1], cp932_labels[2]};
   const auto same = [&](const std::string_view(&names)[3]) {
     return texts[0] == names[0] && texts[1] == names[1] && texts[2] == names[2];
   };
-  return same(kTextKeys) || same(kTextLabels);
+  return same(kTextKeys) || same(kTextLabels) || same(cp932);
 }
 
 // Splits the line at white space; returns how many texts it holds and puts

@@ -21,8 +21,8 @@ constexpr std::size_t kBatchLineLimit = 4096;
 // fields (a field in double quotes as RFC 4180 writes it; white space around
 // a field is no part of it), any other line texts separated by white space
 // (bytes 9-13 and 32). A blank line, and a header line (the three keys or
-// labels of the header, kTextKeys or kTextLabels), are passed over: no row,
-// and true.
+// labels of the header, kTextKeys or kTextLabels, the labels also in code
+// page 932), are passed over: no row, and true.
 bool AnswerBatchLine(std::string_view line, const OutputStyle& style, std::string& out);
 
 // Answers every line read from the descriptor `in` on `out` in `style`

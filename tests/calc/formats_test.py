@@ -78,6 +78,7 @@ BATCH = [
     (b"spouse children property", None),
     (b"spouse,children,property", None),
     ("配偶者,子供の人数,取得財産の価額".encode(), None),
+    ("配偶者,子供の人数,取得財産の価額".encode("cp932"), None),
     # Undecodable bytes arrive as U+FFFD.
     (b"1 \xff 5", row(["1", "\ufffd", "5"], error=NOT_CP932, code="text_not_cp932")),
     # Ill-formed sequences each give U+FFFD for every maximal part that
