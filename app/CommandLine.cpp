@@ -113,7 +113,8 @@ std::string HelpText() {
       "Qt's own options (-platform NAME, -display DISPLAY, -session ID, -style NAME,\n"
       "...) are passed on to Qt.\n"
       "\n"
-      "Exit status: 0 after a normal close; 2 for wrong usage.\n"
+      "Exit status: 0 after a normal close; 1 when no display can be opened;\n"
+      "2 for wrong usage.\n"
       "See kavrel(1) and kavrel-calc(1).\n");
 }
 
