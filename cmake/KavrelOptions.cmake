@@ -10,6 +10,13 @@ target_compile_options(kavrel_options INTERFACE
 # where this changes nothing): files over 2 GiB are stat'ed, read and
 # replaced like the others.
 target_compile_definitions(kavrel_options INTERFACE _FILE_OFFSET_BITS=64)
+# 32-bit x86 (i386): doubles in SSE2 registers, as on x86-64. In the x87
+# unit's registers they would carry extended precision and round twice (g++
+# has no standard excess precision for C++ there); long double stays the
+# x87 unit's extended format.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86_64|AMD64)$")
+  target_compile_options(kavrel_options INTERFACE -msse2 -mfpmath=sse)
+endif()
 # Debian's hardening for the built programs: checked buffer functions (they
 # need the optimiser, so not in Debug builds), a stack protector, and
 # relocations made read-only at start. The sanitizer and fuzzing builds keep
