@@ -24,8 +24,12 @@ for row in "${cases[@]}"; do
   check "$name: nothing on stdout" "$(wc -c < "$E2E_TMP/out")" -eq 0
   check "$name: one line on stderr" "$(wc -l < "$E2E_TMP/err")" -eq 1
   line=$(cat "$E2E_TMP/err")
-  case "$line" in
-    "kavrel: cannot open a display (tried Qt's $names"*"); kavrel needs an X11 or Wayland display") ;;
+  # Where Qt has no Wayland plugin for the program (no qt6-wayland of its
+  # architecture), a Wayland session's line also names the package.
+  hint="; Qt's Wayland platform plugin is not installed (package qt6-wayland)"
+  case "$name|$line" in
+    *"|kavrel: cannot open a display (tried Qt's $names"*"); kavrel needs an X11 or Wayland display") ;;
+    "Wayland"*"|kavrel: cannot open a display (tried Qt's $names"*"); kavrel needs an X11 or Wayland display$hint") ;;
     *) fail "$name: the line reads: $line" ;;
   esac
   check "$name: no core" "$(find "$E2E_TMP" -name 'core*' | wc -l)" -eq 0
