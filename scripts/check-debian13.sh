@@ -2,8 +2,11 @@
 # Debian 13 (trixie) as Debian 12: makes a fresh Debian 13 with debootstrap
 # in a chroot, copies the working tree in and runs the README's test command
 # there (scripts/test.sh: installs the packages, builds, runs the suite), then
-# removes the chroot.
-#   scripts/check-debian13.sh [--plain] [CTEST ARGS...]
+# builds the package from debian/ as Debian builds packages (dpkg-buildpackage
+# -us -uc in a clean copy of the tree, its build dependencies installed by
+# apt-get build-dep), and removes the chroot.
+#   scripts/check-debian13.sh [--plain|--package] [CTEST ARGS...]
+# --package builds the package alone.
 # --plain builds and tests only what needs no Qt (the computation, the case
 # library, the checked writer, the CP932 conversion, kavrel-calc without its
 # picture) and compares kavrel-calc --batch on a million random cases with
@@ -16,11 +19,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-plain=false
-if [ "${1:-}" = --plain ]; then
-  plain=true
-  shift
-fi
+mode=${1:-}
+case "$mode" in
+  --plain | --package) shift ;;
+  *) mode=--whole ;;
+esac
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || KAVREL_EXTRA_PACKAGES=debootstrap scripts/install-deps.sh run
 
@@ -73,15 +76,28 @@ mount -t sysfs sys "$root/sys"
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-mkdir "$root/src"
-git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -x -C "$root/src"
+copy_tree() {  # the working tree's files into the chroot's folder $1
+  mkdir -p "$root/$1"
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -x -C "$root/$1"
+}
+copy_tree src
 in_chroot() {
   chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     CI="${CI:-}" DEBIAN_FRONTEND=noninteractive bash -c "cd /src && $1"
 }
 
-if ! $plain; then
-  in_chroot "scripts/test.sh $(printf '%q ' "$@")"
+if [ "$mode" != --plain ]; then
+  [ "$mode" = --package ] || in_chroot "scripts/test.sh $(printf '%q ' "$@")"
+  if [ ! -f debian/control ]; then
+    echo "no debian/ in the tree: no package built"
+    exit 0
+  fi
+  echo "== the package from debian/ on Debian 13"
+  copy_tree package/kavrel
+  in_chroot "apt-get update -qq && apt-get install -y -qq --no-install-recommends dpkg-dev \
+    >/dev/null && apt-get build-dep -y -qq --no-install-recommends /package/kavrel >/dev/null"
+  in_chroot "cd /package/kavrel && dpkg-buildpackage -us -uc -J$(nproc)"
+  ls -l "$root/package/"*.deb
   exit 0
 fi
 
