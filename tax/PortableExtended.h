@@ -39,18 +39,20 @@ class PortableExtended {
   // Exact.
   explicit constexpr PortableExtended(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    negative_ = (bits >> 63) != 0;
-    const auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
+    negative_ = (bits >> kSignPlace) != 0;
+    const auto biased = static_cast<std::int32_t>(bits >> kFractionBits & kFieldMask);
     const std::uint64_t fraction = bits & kFractionMask;
     // A zero gets no hidden bit, so its significand stays 0.
-    significand_ = (fraction | static_cast<std::uint64_t>(biased != 0) << 52) << 11;
+    significand_ = (fraction | static_cast<std::uint64_t>(biased != 0) << kFractionBits)
+                   << kDroppedBits;
     exponent_ =  // kZeroExponent for a zero, by arithmetic rather than a branch
-        biased - 1023 - 63 + static_cast<std::int32_t>(biased == 0) * (kZeroExponent + 1023 + 63);
+        biased - kExtendedBias +
+        static_cast<std::int32_t>(biased == 0) * (kZeroExponent + kExtendedBias);
     // Subnormal: 0 < magnitude < 2^52 (normal here).
     if ((bits & ~kSignBit) - 1 < kFractionMask) [[unlikely]] {
       const int zeros = std::countl_zero(fraction);
       significand_ = fraction << zeros;
-      exponent_ = -1074 - zeros;
+      exponent_ = kSubnormalLastPlace - zeros;
     }
   }
 
@@ -66,18 +68,22 @@ class PortableExtended {
 
   // Rounded to nearest, ties to even.
   explicit constexpr operator double() const {
-    const std::uint64_t kept =
-        (significand_ >> 11) + RoundUp(significand_ >> 11, significand_ << 53);
-    // The hidden bit of `kept` adds one to the exponent field, and a carry
-    // into the next power of two (kept = 2^53) one more; a zero has neither.
-    const auto field = static_cast<std::uint64_t>(exponent_ + 11 + 1023 + 52 - 1) << 52;
-    return std::bit_cast<double>(static_cast<std::uint64_t>(negative_) << 63 |
+    const std::uint64_t kept = (significand_ >> kDroppedBits) +
+                               RoundUp(significand_ >> kDroppedBits, significand_ << kDoubleBits);
+    // The field of a double whose hidden bit has `kept`'s last place, less
+    // one: the hidden bit of `kept` adds one to the exponent field, and a
+    // carry into the next power of two (kept = 2^53) one more; a zero has
+    // neither.
+    const auto field =
+        static_cast<std::uint64_t>(exponent_ + kDroppedBits + kDoubleBias + kFractionBits - 1)
+        << kFractionBits;
+    return std::bit_cast<double>(static_cast<std::uint64_t>(negative_) << kSignPlace |
                                  ((field & MaskIf(significand_ != 0)) + kept));
   }
 
   // Truncated towards zero.
   explicit constexpr operator std::int32_t() const {
-    if (exponent_ <= -64) return 0;  // zeros among them
+    if (exponent_ <= -kExtendedBits) return 0;  // zeros among them
     const auto magnitude = static_cast<std::int32_t>(significand_ >> -exponent_);
     return negative_ ? -magnitude : magnitude;
   }
@@ -172,8 +178,8 @@ class PortableExtended {
   // product less its subtrahend, in one go. Requires a zero or a normal
   // double, b positive, a × b not rounding up to a power of two
   // (ProductRoundingMayCarry(b) false), |a × b| < 2^64 and, unless a is
-  // zero, |a × b| ≥ 2^-936; and n = 0, or a positive and n at most a × b
-  // as rounded to 64 bits.
+  // zero, |a × b| ≥ 2^-936, else b.Exponent() from −1000 to 900; and n = 0,
+  // or a positive and n at most a × b as rounded to 64 bits.
   static double ProductMinusToDouble(double a, const PortableExtended& b, std::uint32_t n);
   // Whether the 64-bit rounding of a × b carries into the next power of two
   // for some normal double a.
@@ -195,10 +201,59 @@ class PortableExtended {
  private:
   using Wide = Uint128;
 
+  // The format's significand and a double's fields, by their widths.
+  static constexpr int kExtendedBits = 64;                          // significant bits here
+  static constexpr int kFractionBits = 52;                          // a double's stored fraction
+  static constexpr int kDoubleBits = kFractionBits + 1;             // with the hidden bit
+  static constexpr int kDroppedBits = kExtendedBits - kDoubleBits;  // 11: rounded off to a double
+  static constexpr int kFieldBits = 11;                             // a double's exponent field
+  static constexpr int kSignPlace = kFractionBits + kFieldBits;     // 63: a double's sign bit
+  static_assert(kSignPlace + 1 == 64, "sign, field and fraction fill a double's 64 bits");
+  static constexpr std::uint64_t kFieldMask = (std::uint64_t{1} << kFieldBits) - 1;  // 0x7ff
+  static constexpr std::int32_t kDoubleBias = 1023;  // the field of 1.0
+  // A double's field less this is the exponent of the lowest bit of its
+  // 64-bit significand (the 53 bits of a normal one moved to the top).
+  static constexpr std::int32_t kExtendedBias = kDoubleBias + kExtendedBits - 1;  // 1086
+  // The exponent of a subnormal double's last place, 2^-1074 (field 0
+  // stands for the exponent of field 1).
+  static constexpr std::int32_t kSubnormalLastPlace = 1 - kDoubleBias - kFractionBits;
+
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-  static constexpr std::uint64_t kSignBit = kTopBit;
-  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-  static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+  static constexpr std::uint64_t kSignBit = std::uint64_t{1} << kSignPlace;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+  static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
+
+  // ScaledToDouble's range of exponents. What it needs: 2^exponent normal
+  // (so is every result, at least that), 2^(exponent + 1) normal (the
+  // scale), and no result, at most 2^(exponent + 64), beyond 2^1023.
+  static constexpr std::int32_t kScaledLeast = -1000;
+  static constexpr std::int32_t kScaledMost = 900;
+  static_assert(kScaledLeast + kDoubleBias >= 1, "2^kScaledLeast is normal");
+  static_assert(kScaledMost + 1 + kDoubleBias <= static_cast<std::int32_t>(kFieldMask) - 1,
+                "2^(kScaledMost + 1) is normal");
+  static_assert(kScaledMost + kExtendedBits <= kDoubleBias, "results stay finite");
+
+  // ProductPlusToDouble's constants, each tied to the sentence of its proof.
+  // (1) |c| below this keeps c × t within 64 bits: 2^(64 − 53).
+  static constexpr std::int32_t kFactorLimit = std::int32_t{1} << kDroppedBits;  // 2048
+  // QuotientToDouble (2): |d| below this, 2^(64 − 53), divides in one go.
+  static constexpr std::int32_t kDivisorLimit = std::int32_t{1} << kDroppedBits;
+  // (4) u's last place above the sum's units.
+  static constexpr int kUnitsBelowU = 74;
+  // (4) Where u's top bit lies in the 128-bit sum: two below the top.
+  static constexpr int kUTopBit = kFractionBits + kUnitsBelowU;
+  static_assert(kUTopBit == 128 - 2, "u's top bit at 126, room for a sum up to 2^128");
+  // (9) u's field less this (less one more for a top bit at 126) is the
+  // exponent of the last place of the sum's leading 64 bits.
+  static constexpr std::int32_t kScaleBias = kDoubleBias + kFractionBits + kUnitsBelowU - 64;
+  // (10) u's fields whose sums ScaledToDouble converts, for either top bit.
+  static constexpr std::int32_t kLeastScalableField = kScaleBias + kScaledLeast + 1;
+  static constexpr std::int32_t kMostScalableField = kScaleBias + kScaledMost;
+  static_assert(kScaleBias == 1085 && kLeastScalableField == 86 && kMostScalableField == 1985,
+                "the figures the proof of ProductPlusToDouble states");
+  // (5) A subnormal t's field 0 gives the wrong last place; the range keeps
+  // every such t at least one place below the units, so it goes by the chain.
+  static_assert(kLeastScalableField > kUnitsBelowU);
   // The exponent of every zero: below those of all values of the domain, so
   // that a zero orders below them by its exponent alone.
   static constexpr std::int32_t kZeroExponent = -(1 << 24);
@@ -290,23 +345,26 @@ class PortableExtended {
   // The 53-bit significand of a double with its hidden bit, an integer
   // (0 for a zero; a subnormal's lacks the hidden bit).
   static constexpr std::uint64_t IntegerSignificand(std::uint64_t bits) {
-    return (bits & kFractionMask) | static_cast<std::uint64_t>((bits >> 52 & 0x7ff) != 0) << 52;
+    return (bits & kFractionMask) |
+           static_cast<std::uint64_t>((bits >> kFractionBits & kFieldMask) != 0) << kFractionBits;
   }
 
-  // ±whole × 2^exponent rounded once to a double, for −1000 ≤ exponent ≤ 900
-  // (so that 2^exponent and 2^(exponent + 1) are normal doubles and nothing
-  // overflows). A whole number below 2^63 converts to a double rounded to
-  // nearest even; from 2^63 on it is halved first with its lowest bit kept
-  // as a sticky bit, which rounds the same: its rounding bit lies 10 places
-  // above, so the halved value has the same rounding bit, the same bit
-  // before it and a nonzero rest exactly where the whole one has. Scaling by
-  // a power of two is exact in the normal range.
+  // ±whole × 2^exponent rounded once to a double, for kScaledLeast ≤
+  // exponent ≤ kScaledMost (−1000 to 900: so that 2^exponent and
+  // 2^(exponent + 1) are normal doubles and nothing overflows). A whole
+  // number below 2^63 converts to a double rounded to nearest even; from
+  // 2^63 on it is halved first with its lowest bit kept as a sticky bit,
+  // which rounds the same: its rounding bit lies 10 places above, so the
+  // halved value has the same rounding bit, the same bit before it and a
+  // nonzero rest exactly where the whole one has. Scaling by a power of two
+  // is exact in the normal range.
   static double ScaledToDouble(bool negative, std::uint64_t whole, std::int32_t exponent) {
     const std::uint64_t top = whole >> 63;
     const auto halved = static_cast<std::int64_t>(whole >> top | (whole & top));
     const auto scale = std::bit_cast<double>(
-        static_cast<std::uint64_t>(negative) << 63 |
-        static_cast<std::uint64_t>(exponent + static_cast<std::int32_t>(top) + 1023) << 52);
+        static_cast<std::uint64_t>(negative) << kSignPlace |
+        static_cast<std::uint64_t>(exponent + static_cast<std::int32_t>(top) + kDoubleBias)
+            << kFractionBits);
     return static_cast<double>(halved) * scale;
   }
 
@@ -315,30 +373,35 @@ class PortableExtended {
   bool negative_ = false;
 };
 
-// The product is formed and rounded to 64 bits as operator* does, which
+// (1) The product is formed and rounded to 64 bits as operator* does, which
 // gives P = m × 2^e with 2^63 ≤ m < 2^64, or m = 0 for a zero a; a zero a
-// is given an exponent in range, which its zero product keeps. Where n is 0
-// the difference is P itself (x − 0 keeps the sign of x, −0 included).
-// Otherwise P is positive and |P| < 2^64 makes e ≤ 0, so n is a whole
-// multiple of P's last place, and n ≥ 1 makes e ≥ −63: P − n = (m − n ×
-// 2^-e) × 2^e with 0 ≤ m − n × 2^-e < 2^64, which the 64-bit rounding leaves
-// as it is (an exact zero difference is +0, as to nearest). So one rounding
-// is left, of that whole number to a double.
+// is given the field of 1 (kDoubleBias), which its zero product keeps.
+// (2) Where n is 0 the difference is P itself (x − 0 keeps the sign of x,
+// −0 included). (3) Otherwise P is positive and |P| < 2^64 makes e ≤ 0, so
+// n is a whole multiple of P's last place, and n ≥ 1 makes e ≥ −63: P − n =
+// (m − n × 2^-e) × 2^e with 0 ≤ m − n × 2^-e < 2^64, which the 64-bit
+// rounding leaves as it is (an exact zero difference is +0, as to nearest).
+// (4) So one rounding is left, of that whole number to a double, which
+// ScaledToDouble does for e in its range: 2^-936 ≤ |P| < 2^64 puts e from
+// −999 to 0; for a zero a, e is b's Exponent(), in range for any b near 1
+// (the rates lie from 2^-4 to 1).
 inline double PortableExtended::ProductMinusToDouble(double a, const PortableExtended& b,
                                                      std::uint32_t n) {
   const auto bits = std::bit_cast<std::uint64_t>(a);
-  const Wide product = static_cast<Wide>(IntegerSignificand(bits) << 11) * b.significand_;
+  const Wide product =
+      static_cast<Wide>(IntegerSignificand(bits) << kDroppedBits) * b.significand_;  // (1)
   const auto high = static_cast<std::uint64_t>(product >> 64);
   const auto low = static_cast<std::uint64_t>(product);
   const std::uint64_t shift = ~high >> 63;  // as operator*
   const std::uint64_t kept = high << shift | (low >> 63 & shift);
   const std::uint64_t rounded = kept + RoundUp(kept, low << shift);  // no carry (required)
-  auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
-  biased += static_cast<std::int32_t>(biased == 0) * 1023;
+  auto biased = static_cast<std::int32_t>(bits >> kFractionBits & kFieldMask);
+  biased += static_cast<std::int32_t>(biased == 0) * kDoubleBias;  // (1)
   const std::int32_t exponent =
-      biased - 1023 - 63 + b.exponent_ + 64 - static_cast<std::int32_t>(shift);
-  const auto places = static_cast<std::uint32_t>(-exponent) & 63;
-  return ScaledToDouble(bits >> 63 != 0, rounded - (std::uint64_t{n} << places), exponent);
+      biased - kExtendedBias + b.exponent_ + 64 - static_cast<std::int32_t>(shift);
+  const auto places = static_cast<std::uint32_t>(-exponent) & 63;  // (3) −e, 0 to 63
+  return ScaledToDouble(bits >> kSignPlace != 0, rounded - (std::uint64_t{n} << places),
+                        exponent);  // (4)
 }
 
 constexpr bool PortableExtended::ProductRoundingMayCarry(const PortableExtended& b) {
@@ -358,74 +421,109 @@ constexpr bool PortableExtended::ProductRoundingMayCarry(const PortableExtended&
          lands_in(~Wide{0} - (Wide{1} << 63) + 1, ~Wide{0});
 }
 
-// Rounding the exact quotient q = a / d to 64 bits and then to 53 gives what
-// rounding it once to 53 gives unless the first rounding lands on a
-// midpoint M between two doubles that q is not. For 1 ≤ |d| < 2^11 it
-// cannot: let M be such a midpoint, an odd multiple of 2^k in the binade of
-// q, where doubles are multiples of 2^(k+1). As |a| ≥ |q|, a is a multiple
-// of 2^(k+1) too, so a − d × M, if not 0, is at least 2^k in magnitude, and
-// q lies at least 2^k / |d| > 2^(k−11) from M, beyond the 2^(k−11) within
-// which the 64-bit rounding (whose last place there is 2^(k−10)) gives M.
-// So the double division, correctly rounded like every IEEE operation,
-// gives the same, signed zeros included. Larger divisors go the way of the
-// operations.
+// (1) Rounding the exact quotient q = a / d to 64 bits and then to 53 gives
+// what rounding it once to 53 gives unless the first rounding lands on a
+// midpoint M between two doubles that q is not. (2) For 1 ≤ |d| < 2^11
+// (kDivisorLimit, 2^(64 − 53)) it cannot: let M be such a midpoint, an odd
+// multiple of 2^k in the binade of q, where doubles are multiples of
+// 2^(k+1). (3) As |a| ≥ |q|, a is a multiple of 2^(k+1) too, so a − d × M,
+// if not 0, is at least 2^k in magnitude, (4) and q lies at least 2^k / |d|
+// > 2^(k−11) from M, beyond the 2^(k−11) within which the 64-bit rounding
+// (whose last place there is 2^(k−10)) gives M. (5) So the double division,
+// correctly rounded like every IEEE operation, gives the same, signed zeros
+// included. (6) Larger divisors go the way of the operations.
 inline double PortableExtended::QuotientToDouble(double a, std::int32_t d) {
-  if (static_cast<std::uint32_t>(d) + 2047 >= 4095) [[unlikely]]
+  // (6) |d| ≥ 2^11: d + 2^11 − 1 is 0 to 2^12 − 2 just for |d| < 2^11.
+  if (static_cast<std::uint32_t>(d) + (kDivisorLimit - 1) >= 2 * kDivisorLimit - 1) [[unlikely]]
     return QuotientByOperations(a, d);
   return a / static_cast<double>(d);
 }
 
-// For |c| < 2^11 the product A = c × t has at most 53 + 11 = 64 significant
-// bits and is exact. Where u is zero the sum is A (or a zero of the sign
-// IEEE gives), so one rounding is left, and the double product c × t, which
-// is A rounded once, gives the same. Otherwise the sum is formed exactly as
-// a whole number of 128 bits in units of 2^(e − 74), 2^e the last place of
-// u, which puts u's top bit at bit 126: an A of the same sign, or a zero
-// one, only adds to it, so the sum's top bit is bit 126 or 127, and it
-// shifts by at most one place to round to 64 bits as the addition does. The
-// rounded value (its top bit set) is converted once more to a double, by
-// the same multiplication as c × t: a whole number, converted, times a power
-// of two. Opposite signs, u beyond the range of the scaling, an A more than
-// 74 places below u (a subnormal t among them: u is then normal) or too far
-// above it, a carry of the rounding into the next power of two, and where u
-// is zero, a zero A of the other sign, go the way of the operations.
+// Let A = c × t, and 2^e the last place of u (e = u's field − 1075).
+// (1) For |c| < 2^11 (kFactorLimit) A has at most 53 + 11 = 64 significant
+// bits: `product`, |c| times t's 53-bit significand, holds it exactly, as
+// the chain's product does; a larger |c| goes by the chain.
+// (2) Where u is zero the sum is A or, where A is a zero too, a zero that
+// is −0 only where both are (to nearest): zeros of opposite signs go by the
+// chain; otherwise one rounding is left, of A to a double, which the double
+// product c × t, A rounded once, gives too. The rest is for a nonzero u.
+// (3) The sum adds magnitudes where A has u's sign or is zero; opposite
+// signs go by the chain.
+// (4) The sum is formed exactly as a whole number of 128 bits in units of
+// 2^(e − 74) (kUnitsBelowU), which puts u's top bit at bit 52 + 74 = 126
+// (kUTopBit); u's hidden bit is taken as set, which (10) makes true.
+// (5) For a normal t, A's last place lies shift = t's field − u's field + 74
+// places above the units. An A below the units (shift < 0, above 127 as an
+// unsigned number) need not be a whole number of them, and one 128 places or
+// more above does not fit: both go by the chain unless A is zero. A
+// subnormal t, whose field 0 says 2^-1075 for its last place 2^-1074, is
+// always among the first: (10) makes u's field at least 86 > 74.
+// (6) Placed `shift` places up, A keeps all its bits for shift ≤ 64 (A <
+// 2^64); for 64 < shift ≤ 127 it loses those of `product` from bit
+// 128 − shift on, so a nonzero product >> (128 − shift) goes by the chain.
+// (7) u's part alone is at least 2^126, so the sum's top bit is bit 126 or
+// 127 unless the sum reaches 2^128, where the high word carries out and
+// ends below u's part: that goes by the chain.
+// (8) Moved up one place where bit 127 is clear (top_clear), the leading 64
+// bits `kept` and the rest round to 64 bits as the addition rounds them.
+// (9) A carry of that rounding into the next power of two (kept = 2^64 − 1
+// rounding up) goes by the chain. Otherwise the sum as the addition gives
+// it is `rounded` × 2^(u's field − 1085 − top_clear): kept's last place is
+// 2^64 units (2^63 where top_clear), and 1085 (kScaleBias) = 1023 + 52 +
+// 74 − 64.
+// (10) That is converted once more, to a double, as ScaledToDouble does it
+// (by the same rounding as operator double), whose exponent u's field −
+// 1085 − top_clear must lie from −1000 to 900: 86 ≤ u's field ≤ 1985
+// (kLeastScalableField = 1085 − 1000 + 1, kMostScalableField = 1085 + 900)
+// makes it so for top_clear 0 or 1; other u go by the chain.
+// (11) The bounds keep a margin. The conversion itself needs the scale
+// 2^(exponent + 1) normal and the result, 2^(exponent + 63) to
+// 2^(exponent + 64), normal and finite: −1023 ≤ exponent ≤ 959, so 63 ≤ u's
+// field ≤ 2044; and (5) as argued needs u's field ≥ 75. That leaves 11
+// fields below and 59 above; a narrower range only sends more operands to
+// the chain, which gives the chain's bits, so the margin cannot change a
+// result.
+// (12) The conversion is the same multiplication as c × t in (2): a whole
+// number, converted, times a power of two.
 inline double PortableExtended::ProductPlusToDouble(std::int32_t c, double t, double u) {
   const auto t_bits = std::bit_cast<std::uint64_t>(t);
   const auto u_bits = std::bit_cast<std::uint64_t>(u);
   const std::uint64_t factor =
       c < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
-  const std::uint64_t product = factor * IntegerSignificand(t_bits);  // exact where factor < 2^11
-  const std::uint64_t addend = (u_bits & kFractionMask) | kHiddenBit;
-  const auto t_field = static_cast<std::int32_t>(t_bits >> 52 & 0x7ff);
-  const auto u_field = static_cast<std::int32_t>(u_bits >> 52 & 0x7ff);
-  // The product's last place above the units, 0 to 127.
-  const auto shift = static_cast<std::uint32_t>(t_field - u_field + 74);
-  const auto placed = static_cast<Wide>(product) << (shift & 127);
+  const std::uint64_t product = factor * IntegerSignificand(t_bits);   // (1) exact for small |c|
+  const std::uint64_t addend = (u_bits & kFractionMask) | kHiddenBit;  // (4)
+  const auto t_field = static_cast<std::int32_t>(t_bits >> kFractionBits & kFieldMask);
+  const auto u_field = static_cast<std::int32_t>(u_bits >> kFractionBits & kFieldMask);
+  const auto shift = static_cast<std::uint32_t>(t_field - u_field + kUnitsBelowU);  // (5)
+  const auto placed = static_cast<Wide>(product) << (shift & 127);                  // (6)
   const auto low = static_cast<std::uint64_t>(placed);
-  const std::uint64_t high = static_cast<std::uint64_t>(placed >> 64) + (addend << 10);
-  const std::uint64_t top_clear = ~high >> 63;  // as operator*
+  const std::uint64_t high =  // (7) u's part lies in the high word only
+      static_cast<std::uint64_t>(placed >> 64) + (addend << (kUnitsBelowU - 64));
+  const std::uint64_t top_clear = ~high >> 63;  // (8) as operator*
   const std::uint64_t kept = high << top_clear | (low >> 63 & top_clear);
   const std::uint64_t up = RoundUp(kept, low << top_clear);
   const std::uint64_t rounded = kept + up;
-  // As ScaledToDouble for a top bit set: rounded / 2 with its lowest bit
-  // kept, times 2^(1 + the last place of `kept`, 2^64 or 2^63 units).
+  // (10) As ScaledToDouble for a top bit set: rounded / 2 with its lowest
+  // bit kept, times 2^(1 + the last place of `kept`, 2^64 or 2^63 units).
   const auto halved = static_cast<std::int64_t>(rounded >> 1 | (rounded & 1));
   const std::uint64_t scale =
-      (u_bits & kSignBit) |
-      static_cast<std::uint64_t>(u_field - 1085 + 1 + 1023 - static_cast<std::int32_t>(top_clear))
-          << 52;
-  const bool t_negative = (c < 0) != (t_bits >> 63 != 0);
-  const bool u_negative = u_bits >> 63 != 0;
+      (u_bits & kSignBit) | static_cast<std::uint64_t>(u_field - kScaleBias + 1 + kDoubleBias -
+                                                       static_cast<std::int32_t>(top_clear))
+                                << kFractionBits;
+  const bool t_negative = (c < 0) != (t_bits >> kSignPlace != 0);
+  const bool u_negative = u_bits >> kSignPlace != 0;
   const bool u_zero = (u_bits & ~kSignBit) == 0;
-  const bool unfused = ((t_negative != u_negative) & (product != 0)) |
-                       (static_cast<std::uint32_t>(u_field - 86) > 1985 - 86) |  // scalable
-                       ((shift > 127) & (product != 0)) |
-                       ((shift > 64) & ((product >> ((128 - shift) & 63)) != 0)) |  // lost
-                       (high < (addend << 10)) | (rounded < up);
-  const bool zeros_differ = (t_negative != u_negative) & (product == 0);
-  if ((factor >= 2048) | (zeros_differ & u_zero) | (unfused & !u_zero)) [[unlikely]]
-    return ProductPlusByOperations(c, t, u);
-  // Where u is zero, c × t itself.
+  const bool unfused = ((t_negative != u_negative) & (product != 0)) |  // (3)
+                       (static_cast<std::uint32_t>(u_field - kLeastScalableField) >
+                        kMostScalableField - kLeastScalableField) |                 // (10)
+                       ((shift > 127) & (product != 0)) |                           // (5)
+                       ((shift > 64) & ((product >> ((128 - shift) & 63)) != 0)) |  // (6)
+                       (high < (addend << (kUnitsBelowU - 64))) |                   // (7)
+                       (rounded < up);                                              // (9)
+  const bool zeros_differ = (t_negative != u_negative) & (product == 0);            // (2)
+  if ((factor >= kFactorLimit) | (zeros_differ & u_zero) | (unfused & !u_zero)) [[unlikely]]
+    return ProductPlusByOperations(c, t, u);  // (1), (2), and (3) to (10) for a nonzero u
+  // (2) Where u is zero, c × t itself.
   const std::uint64_t by_product = MaskIf(u_zero);
   const auto whole = static_cast<std::int64_t>((static_cast<std::uint64_t>(c) & by_product) |
                                                (static_cast<std::uint64_t>(halved) & ~by_product));
