@@ -5,8 +5,14 @@
 # diffoscope shows where two differ. The second build differs from the first
 # as rebuilds elsewhere do: another, longer folder, a year and a day later
 # (faketime), umask 002 instead of 022, a Japanese locale instead of
-# C.UTF-8, another time zone and another number of parallel jobs. The file times come from debian/changelog
-# (SOURCE_DATE_EPOCH, which dpkg-buildpackage sets from it).
+# C.UTF-8, another time zone and another number of parallel jobs. The file
+# times come from debian/changelog (SOURCE_DATE_EPOCH, which
+# dpkg-buildpackage sets from it).
+# reprotest, run by hand in a copy of the source package, varies more
+# (kernel, address layout, home, search path) and agrees:
+#   reprotest --vary=-user_group,-domain_host,-fileordering \
+#     -c 'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -uc -us -Pnocheck' . '../*.deb' -- null
+# (the other three need other users, namespaces or FUSE).
 #   scripts/check-reproducible.sh OUT
 # leaves the first build's packages in OUT/first (for scripts/check-package.sh)
 # and the second's in OUT/second. DEB_BUILD_OPTIONS applies to the first
@@ -33,7 +39,7 @@ echo "== first build: umask 022, C.UTF-8, UTC, $jobs jobs"
 
 later="$work/a/much/longer/folder/for/the/second/build"
 mkdir -p "$later"
-second_jobs=$(( jobs > 1 ? jobs - 1 : 2 ))
+second_jobs=$((jobs + 1))
 echo "== second build: umask 002, ja_JP.UTF-8, Asia/Tokyo, $second_jobs jobs, +1 year 1 day, in $later"
 (umask 002 && env LOCPATH="$work/locales" LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 TZ=Asia/Tokyo \
   TMPDIR="$later" DEB_BUILD_OPTIONS="nocheck parallel=$second_jobs" \
