@@ -5,21 +5,27 @@
 # manager), - where it does not exist. Installs the managers first (with
 # scripts/install-deps.sh, only those missing).
 #   scripts/check-desktops.sh [MANAGER...]
-# Managers: openbox xfwm4 icewm fluxbox metacity mutter kwin; none named: all.
-# The scenarios are tests/e2e/*_test.sh, each run with KAVREL_WM naming the
-# manager; their logs stay in a folder that the table names. kavrel is
+# Managers: openbox xfwm4 icewm fluxbox metacity mutter kwin, and the Wayland
+# compositors weston, kwin-wayland, mutter-wayland; none named: all.
+# The X11 scenarios are tests/e2e/*_test.sh, each run with KAVREL_WM naming
+# the manager; a compositor's row runs tests/e2e/wayland_session.sh, nested
+# in an X server of its own, in the column "wayland". The logs stay in a
+# folder that the table names. kavrel is
 # build/bin/kavrel (scripts/build.sh), or $KAVREL. Fails when any cell fails.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
-all_managers=(openbox xfwm4 icewm fluxbox metacity mutter kwin)
-scenarios=(frame maximize repaint dialogs close)
+all_managers=(openbox xfwm4 icewm fluxbox metacity mutter kwin weston kwin-wayland mutter-wayland)
+scenarios=(frame maximize repaint dialogs close wayland)
 managers=("$@")
 [ ${#managers[@]} -gt 0 ] || managers=("${all_managers[@]}")
 
 packages_of() {
   case "$1" in
     kwin) echo "kwin-x11 kwin-style-breeze" ;;
+    weston) echo "weston qt6-wayland" ;;
+    kwin-wayland) echo "kwin-wayland kwin-style-breeze qt6-wayland" ;;
+    mutter-wayland) echo "mutter qt6-wayland" ;;
     openbox | xfwm4 | icewm | fluxbox | metacity | mutter) echo "$1" ;;
     *) echo "unknown manager: $1" >&2; return 1 ;;
   esac
@@ -38,11 +44,24 @@ logs=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-desktops.XXXXXX")
 # One cell: the scenario under the manager, its log in $logs.
 run_cell() {
   local manager=$1 scenario=$2 file="tests/e2e/$2_test.sh"
-  if [ ! -f "$file" ]; then
+  local compositor=""
+  case "$manager" in
+    weston | kwin-wayland | mutter-wayland) compositor=${manager%-wayland} ;;
+  esac
+  [ "$scenario" != wayland ] || file=tests/e2e/wayland_session.sh
+  # A compositor's row has the Wayland session alone, a manager's all else.
+  local applies=1
+  if [ -n "$compositor" ]; then
+    [ "$scenario" = wayland ] || applies=0
+  else
+    [ "$scenario" != wayland ] || applies=0
+  fi
+  if [ ! -f "$file" ] || [ "$applies" = 0 ]; then
     echo "-" >"$logs/$manager.$scenario.result"
     return
   fi
-  KAVREL_WM=$manager timeout 300 bash "$file" "$kavrel" >"$logs/$manager.$scenario.log" 2>&1
+  KAVREL_WM=$manager KAVREL_COMPOSITOR=$compositor timeout 300 bash "$file" "$kavrel" \
+    >"$logs/$manager.$scenario.log" 2>&1
   case $? in
     0) echo pass ;;
     77) echo n/a ;;
@@ -60,11 +79,11 @@ for manager in "${managers[@]}"; do
 done | xargs -P "${KAVREL_DESKTOP_JOBS:-2}" -n 2 bash -c 'run_cell "$0" "$1"'
 
 failed=0
-printf '%-10s' manager
+printf '%-15s' manager
 printf ' %-9s' "${scenarios[@]}"
 printf '\n'
 for manager in "${managers[@]}"; do
-  printf '%-10s' "$manager"
+  printf '%-15s' "$manager"
   for scenario in "${scenarios[@]}"; do
     result=$(cat "$logs/$manager.$scenario.result" 2>/dev/null || echo FAIL)
     [ "$result" = FAIL ] && failed=1
