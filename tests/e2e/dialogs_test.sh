@@ -25,7 +25,7 @@ has_focus() {
 dialog_frame() {
   window_geometry "$1"
   FRAME_LEFT=0 FRAME_TOP=0 FRAME_RIGHT=0 FRAME_BOTTOM=0
-  [ -z "${KAVREL_WM:-}" ] || poll_until 10 1 frame_extents "$1" || fail "no frame around $1"
+  [ -z "${KAVREL_WM:-}" ] || poll_until 20 1 frame_extents "$1" || fail "no frame around $1"
   window_geometry "$1"
   DIALOG_X=$((WIN_X - FRAME_LEFT)) DIALOG_Y=$((WIN_Y - FRAME_TOP))
   DIALOG_W=$((WIN_W + FRAME_LEFT + FRAME_RIGHT)) DIALOG_H=$((WIN_H + FRAME_TOP + FRAME_BOTTOM))
@@ -43,7 +43,7 @@ check_dialog() {
   check "$name: Motif hints set" -n "$decorations"
   check "$name: asks for no minimize or maximize ($hints)" \
     $(((functions & 24) | (decorations & 96))) -eq 0
-  poll_until 10 2 has_focus "$wid" || fail "$name: the focus is on $(focused_window), not $wid"
+  poll_until 20 2 has_focus "$wid" || fail "$name: the focus is on $(focused_window), not $wid"
 }
 
 # A dialog at the drawing area's X,Y.

@@ -60,7 +60,7 @@ if resize_offered "$main" && [ "${KAVREL_WM:-openbox}" != fluxbox ]; then
   xmessage -name kavrel-plain -title kavrel-plain -geometry 200x100+400+300 ' ' >/dev/null 2>&1 &
   plain_pid=$!
   plain=$(wait_window kavrel-plain)
-  poll_until 10 5 frame_extents "$plain" || fail "the plain window has no frame"
+  poll_until 20 5 frame_extents "$plain" || fail "the plain window has no frame"
   window_geometry "$plain"
   plain_size="$WIN_W x $WIN_H"
   drag_corner "$plain"

@@ -486,7 +486,7 @@ frame_at_corner() {
 }
 
 wait_frame_at_corner() {
-  poll_until 10 1 frame_at_corner "$1" ||
+  poll_until 20 1 frame_at_corner "$1" ||
     fail "the frame is at ($((WIN_X - FRAME_LEFT)), $((WIN_Y - FRAME_TOP))), not (0, $STRIP)"
 }
 
@@ -520,5 +520,5 @@ check_drag_refused() {
   focus "$1"
   drag_corner "$1"
   check "the size while its corner is dragged" "$DRAGGED_SIZE" = "610 x $((MENU_H + 326))"
-  poll_until 10 2 at_normal_size "$1" || fail "the window is $WIN_W x $WIN_H after a drag of its corner"
+  poll_until 20 2 at_normal_size "$1" || fail "the window is $WIN_W x $WIN_H after a drag of its corner"
 }

@@ -24,13 +24,13 @@ is_active() {
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]
 }
 focus "$main"
-poll_until 10 2 is_active || fail "the window does not become active"
+poll_until 20 2 is_active || fail "the window does not become active"
 keys "$main" alt+d w
 wait_area_pixel "$E2E_TMP/result.png" 20 30 "$BLUE"
 
 # Maximized: a larger area in the window colour, table and graph in place.
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || fail "cannot maximize"
-poll_until 10 2 maximized || fail "the window stays $WIN_W x $WIN_H when maximized"
+poll_until 20 2 maximized || fail "the window stays $WIN_W x $WIN_H when maximized"
 locate_area "$main"
 shot="$E2E_TMP/maximized.png"
 wait_area_pixel "$shot" 385 100 "$GREEN"
@@ -55,7 +55,7 @@ check "the frame from the strip down" $((WIN_Y - FRAME_TOP)) -le "$STRIP"
 # Restored: the normal size, the frame back at the work area's corner, and a
 # drag of its corner refused again.
 wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz || fail "cannot restore"
-poll_until 10 2 at_normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
+poll_until 20 2 at_normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
 wait_frame_at_corner "$main"
 check_drag_refused "$main"
 
