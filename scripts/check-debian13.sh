@@ -27,34 +27,7 @@ esac
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || KAVREL_EXTRA_PACKAGES=debootstrap scripts/install-deps.sh run
 
-# The first URI of a source of the host's own release, from deb822 files
-# (sources.list.d/*.sources) or one-line ones (sources.list, *.list).
-host_mirror() {
-  local release
-  # shellcheck source=/dev/null
-  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  {
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      awk -v release="$release" 'BEGIN { RS = "" }
-        {
-          uris = ""; suites = ""; deb = 0
-          n = split($0, lines, "\n")
-          for (i = 1; i <= n; i++) {
-            if (lines[i] ~ /^Types:.*(^|[ \t])deb([ \t]|$)/) deb = 1
-            if (lines[i] ~ /^URIs:/) { uris = lines[i]; sub(/^URIs:[ \t]*/, "", uris) }
-            if (lines[i] ~ /^Suites:/) { suites = " " lines[i] " " }
-          }
-          if (deb && uris != "" && index(suites, " " release " ")) { split(uris, u, " "); print u[1] }
-        }' "$file"
-    done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-      [ -f "$file" ] || continue
-      sed -E 's/\[[^]]*\]//' "$file" | awk -v release="$release" '$1 == "deb" && $3 == release { print $2 }'
-    done
-  } | head -n 1
-}
-mirror=${KAVREL_MIRROR:-$(host_mirror)}
+mirror=${KAVREL_MIRROR:-$(scripts/debian-mirror.sh || true)}
 [ -n "$mirror" ] || { echo "$0: no Debian mirror in the apt sources; set KAVREL_MIRROR" >&2; exit 2; }
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrel-debian13.XXXXXX")
