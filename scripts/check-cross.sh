@@ -77,10 +77,15 @@ cmake -S . -B "build-$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TY
 cmake --build "build-$arch" -j "$jobs"
 # Under qemu-user a 32-bit program lists ext4 folders with the 64-bit
 # offsets cut short, so that a listing that removes entries as it goes can
-# skip some; tmpfs's offsets fit. The tests' folders go there for armhf.
-tests_tmp=$(mktemp -d "$([ "$arch" = armhf ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/kavrel-$arch.XXXXXX")
+# skip some; tmpfs's offsets fit. The tests' folders go there for armhf, in
+# a folder open to every user as /tmp is (tests drop to other users).
+tests_tmp=${TMPDIR:-/tmp}
+if [ "$arch" = armhf ]; then
+  tests_tmp=$(mktemp -d /dev/shm/kavrel-armhf.XXXXXX)
+  chmod 1777 "$tests_tmp"
+fi
 TMPDIR=$tests_tmp ctest --test-dir "build-$arch" -j "$jobs" --output-on-failure
-rm -rf "$tests_tmp"
+[ "$arch" != armhf ] || rm -rf "$tests_tmp"
 
 echo "== kavrel-calc --batch on a million cases, $arch against native"
 [ -x build/bin/kavrel-calc ] || scripts/build.sh programs
