@@ -28,7 +28,9 @@ start_compositor() {
     mutter) mutter --nested --wayland --no-x11 --wayland-display="$SOCKET" ;;
     *) fail "no compositor named $KAVREL_COMPOSITOR" ;;
   esac >"$E2E_TMP/compositor.log" 2>&1 &
-  COMPOSITOR_PID=$!
+  # lib.sh ends it with the scenario, as it ends a window manager.
+  # shellcheck disable=SC2034
+  WM_PID=$!
   poll_until 20 1 test -S "$XDG_RUNTIME_DIR/$SOCKET" ||
     fail "the compositor did not start: $(tail -n 5 "$E2E_TMP/compositor.log")"
 }
@@ -140,5 +142,5 @@ keys_typed Return
 wait_exit
 check "exit status 0" "$KAVREL_STATUS" -eq 0
 check_parents
-kill "$COMPOSITOR_PID" 2>/dev/null
+
 pass
