@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace kavrel {
@@ -33,6 +36,96 @@ std::string ExecutableFolder() {
 
 bool IsFolder(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
+// A compiled catalogue (a .mo file) read whole, for where the C library
+// will not look one up: its table of sorted original texts, searched by
+// halves, and the translation beside each.
+class Catalogue {
+ public:
+  bool Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::uint32_t magic = Word(0);
+    swapped_ = magic == 0xde120495;
+    if (magic != 0x950412de && !swapped_) return Fail();
+    count_ = Word(8);
+    originals_ = Word(12);
+    translations_ = Word(16);
+    if (!Fits(originals_, count_) || !Fits(translations_, count_)) return Fail();
+    return true;
+  }
+
+  // The translation of `text`, or nullptr.
+  const char* Find(const char* text) const {
+    std::uint32_t low = 0, high = count_;
+    while (low < high) {
+      const std::uint32_t middle = low + (high - low) / 2;
+      const char* original = Text(originals_, middle);
+      if (original == nullptr) return nullptr;
+      const int order = std::strcmp(text, original);
+      if (order == 0) return Text(translations_, middle);
+      if (order < 0)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    return nullptr;
+  }
+
+ private:
+  bool Fail() {
+    bytes_.clear();
+    count_ = 0;
+    return false;
+  }
+  std::uint32_t Word(std::size_t at) const {
+    if (at + 4 > bytes_.size()) return 0;
+    std::uint32_t word;
+    std::memcpy(&word, bytes_.data() + at, 4);
+    return swapped_ ? __builtin_bswap32(word) : word;
+  }
+  bool Fits(std::uint32_t table, std::uint32_t entries) const {
+    return table <= bytes_.size() && entries <= (bytes_.size() - table) / 8;
+  }
+  // Entry `index` of a table of (length, offset) pairs: a text with its NUL
+  // inside the file, or nullptr.
+  const char* Text(std::uint32_t table, std::uint32_t index) const {
+    const std::uint32_t length = Word(table + index * std::size_t{8});
+    const std::uint32_t offset = Word(table + index * std::size_t{8} + 4);
+    if (offset > bytes_.size() || length >= bytes_.size() - offset) return nullptr;
+    if (bytes_[offset + length] != '\0') return nullptr;
+    return bytes_.data() + offset;
+  }
+
+  std::vector<char> bytes_;
+  bool swapped_ = false;
+  std::uint32_t count_ = 0, originals_ = 0, translations_ = 0;
+};
+
+Catalogue& OwnCatalogue() {
+  static Catalogue catalogue;
+  return catalogue;
+}
+bool own_catalogue_loaded = false;
+
+// Whether the messages locale in effect is C (or POSIX, or C.UTF-8), under
+// which newer C libraries (Debian 13's among them) look up no catalogue and
+// pass over LANGUAGE.
+bool MessagesLocaleIsC() {
+  const char* name = std::setlocale(LC_MESSAGES, nullptr);
+  if (name == nullptr) return true;
+  const std::string_view locale = name;
+  return locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+}
+
+// The first language that LANGUAGE lists, else the requested locale's.
+std::string FirstLanguage() {
+  const char* list = std::getenv("LANGUAGE");
+  std::string_view first = list != nullptr ? list : "";
+  first = first.substr(0, first.find(':'));
+  if (first.empty()) first = RequestedMessagesLocale();
+  return std::string(first.substr(0, first.find_first_of("_.@")));
+}
+
 }  // namespace
 
 void SetUpMessageLanguage() {
@@ -50,13 +143,28 @@ void SetUpMessageLanguage() {
   const std::string folder =
       !executable_folder.empty() && IsFolder(beside) ? beside : std::string(KAVREL_LOCALE_DIR);
   ::bindtextdomain(kDomain, folder.c_str());
+  // Japanese asked for under a C locale (LC_ALL=C.UTF-8 LANGUAGE=ja, or
+  // ja_JP.UTF-8 not installed): C libraries that pass over LANGUAGE there
+  // would answer in English, so the catalogue is read here instead. Plain C
+  // and POSIX keep English, as the C library gives them.
+  const char* locale = std::setlocale(LC_MESSAGES, nullptr);
+  const bool plain_c =
+      locale != nullptr && (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0);
+  if (MessagesLocaleIsC() && !plain_c && FirstLanguage() == "ja")
+    own_catalogue_loaded = OwnCatalogue().Load(folder + "/ja/LC_MESSAGES/" + kDomain + ".mo");
   ::bind_textdomain_codeset(kDomain, "UTF-8");
   // The C library's own messages (strerror) come in the same language; in
   // UTF-8 too, not as "?" under the C locale's character set.
   ::bind_textdomain_codeset("libc", "UTF-8");
 }
 
-const char* Tr(const char* english) { return ::dgettext(kDomain, english); }
+const char* Tr(const char* english) {
+  if (own_catalogue_loaded) {
+    const char* translation = OwnCatalogue().Find(english);
+    return translation != nullptr && *translation != '\0' ? translation : english;
+  }
+  return ::dgettext(kDomain, english);
+}
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   const std::vector<std::string_view> list(values);

@@ -13,10 +13,12 @@ namespace kavrel {
 // locale of the environment (LC_ALL, LC_MESSAGES, LANG), or the list in
 // LANGUAGE under any locale but C and POSIX. A locale that is not installed
 // counts as C.UTF-8, so LANGUAGE still applies; one that names Japanese
-// (LANG=ja_JP.UTF-8 without it) still asks for Japanese. The catalogue is the one beside the
-// program (share/locale seen from its bin/, in the build tree as under any prefix), else the one of
-// the installation prefix. Translations come as UTF-8 whatever the locale's character set; the
-// other locale categories are left as they are.
+// (LANG=ja_JP.UTF-8 without it) still asks for Japanese. Under a C.UTF-8
+// locale, where newer C libraries pass over LANGUAGE, the Japanese
+// catalogue is read and searched here rather than by the C library. The catalogue is the one beside
+// the program (share/locale seen from its bin/, in the build tree as under any prefix), else the
+// one of the installation prefix. Translations come as UTF-8 whatever the locale's character set;
+// the other locale categories are left as they are.
 void SetUpMessageLanguage();
 
 // The translation of `english` (UTF-8), or `english` itself.
