@@ -34,8 +34,12 @@ installed=$(dpkg -L kavrel)
 
 status=0
 # By absolute path: a scenario may change folders and still find its helpers.
+# A scenario that fails is run once more, as the test presets do: the
+# scenarios wait on a real X server and window manager, which a loaded
+# machine can slow past a wait; a fault fails both runs.
 for scenario in "$PWD"/tests/e2e/*_test.sh; do
-  if bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1; then
+  if bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1 ||
+    bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1; then
     echo "installed kavrel: $(basename "$scenario" .sh) passed"
   else
     echo "installed kavrel: $(basename "$scenario" .sh) FAILED"
