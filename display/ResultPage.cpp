@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "display/DrawingArea.h"
 #include "display/GraphPainter.h"
+#include "display/PdfStamps.h"
 #include "display/ResultTablePainter.h"
 #include "platform/paint/CellFont.h"
 #include "platform/paint/DeviceContext.h"
@@ -139,26 +139,6 @@ void Text(DeviceContext& dc, int x, int y, std::string_view text) {
   dc.TextOut(x, y, text.data(), static_cast<int>(text.size()));
 }
 
-// Qt writes the time of writing as the PDF's creation time. A fixed time
-// replaces it in as many bytes: white space after the string pads it, as
-// between any two tokens of the dictionary, so that no offset moves.
-void SetPdfCreationDate(QByteArray& pdf, std::time_t created) {
-  static constexpr char kKey[] = "/CreationDate (D:";
-  const qsizetype start = pdf.indexOf(kKey);
-  if (start < 0) return;
-  const qsizetype from = start + static_cast<qsizetype>(sizeof kKey) - 1;
-  const qsizetype end = pdf.indexOf(')', from);
-  std::tm parts{};
-  if (end < 0 || gmtime_r(&created, &parts) == nullptr) return;
-  char date[64];
-  std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02dZ)", parts.tm_year + 1900,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-  const QByteArray fixed(date);
-  const qsizetype length = end + 1 - from;
-  if (fixed.size() > length) return;
-  pdf.replace(from, length, fixed + QByteArray(length - fixed.size(), ' '));
-}
-
 }  // namespace
 
 std::string PageDate(std::time_t time, bool utc) {
@@ -241,7 +221,7 @@ QByteArray ResultPagePdf(const ResultPageContent& content, std::optional<std::ti
     PaintResultPage(painter, sheet, QTransform(), content);
     if (!painter.end()) return {};
   }
-  if (created) SetPdfCreationDate(bytes, *created);
+  if (created) FixPdfStamps(bytes, *created);
   return bytes;
 }
 

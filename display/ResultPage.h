@@ -63,10 +63,11 @@ QTransform ResultPageAreaTransform(const QSizeF& sheet);
 void PaintResultPage(QPainter& painter, const QSizeF& sheet, const QTransform& to_device,
                      const ResultPageContent& content);
 
-// The page as a PDF of one A4 portrait page, titled as the page. The PDF's
-// creation time is `created` (seconds since the epoch) when given, so that
-// the same content gives the same bytes, else the time it was made. Empty
-// when it cannot be made.
+// The page as a PDF of one A4 portrait page, titled as the page. When
+// `created` (seconds since the epoch) is given, the PDF's times are that
+// time and its document id follows from its bytes (FixPdfStamps), so that
+// the same content gives the same bytes; else they are Qt's. Empty when it
+// cannot be made.
 QByteArray ResultPagePdf(const ResultPageContent& content,
                          std::optional<std::time_t> created = std::nullopt);
 
