@@ -10,16 +10,9 @@ bool IsLater(std::uint16_t a, std::uint16_t b) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(a - b)) > 0;
 }
 
-bool Overlaps(const WindowEvent& e, const WindowArea& area) {
-  return e.Width > 0 && e.Height > 0 && area.Width > 0 && area.Height > 0 &&
-         e.X < area.X + area.Width && area.X < e.X + e.Width && e.Y < area.Y + area.Height &&
-         area.Y < e.Y + e.Height;
-}
-
 }  // namespace
 
-bool ExposeClassifier::Feed(const WindowEvent& event, std::uint32_t watched,
-                            const WindowArea& area) {
+void ExposeClassifier::Feed(const WindowEvent& event, std::uint32_t watched) {
   // Once a later request has been processed, nothing more comes of the unmap.
   if (after_popup_ && event.HasSequence && IsLater(event.Sequence, popup_request_))
     after_popup_ = false;
@@ -27,32 +20,40 @@ bool ExposeClassifier::Feed(const WindowEvent& event, std::uint32_t watched,
     case WindowEvent::Kind::Map:
       Forget(event.Window);
       if (event.OverrideRedirect) popups_.push_back(event.Window);
-      return false;
+      return;
     case WindowEvent::Kind::Unmap:
       if (IsPopup(event.Window) && event.HasSequence) {
         after_popup_ = true;
+        popup_exposed_ = false;
         popup_request_ = event.Sequence;
       }
-      return false;
+      return;
     case WindowEvent::Kind::Destroy:
       Forget(event.Window);
-      return false;
+      return;
     case WindowEvent::Kind::Expose:
       break;
     case WindowEvent::Kind::Other:
-      return false;
+      return;
   }
-  if (event.Window != watched) return false;
-  touches_area_ = touches_area_ || Overlaps(event, area);
-  if (event.Count > 0) return false;
-  // The last rectangle of one expose: it is the popup's when made by its unmap.
-  const bool touches = touches_area_;
-  touches_area_ = false;
-  if (after_popup_ && event.HasSequence && event.Sequence == popup_request_) {
-    after_popup_ = false;
-    return false;
+  if (event.Window != watched) return;
+  const bool made_by_popup = after_popup_ && event.HasSequence && event.Sequence == popup_request_;
+  if (!made_by_popup) {
+    repaint_pending_ = true;
+    return;
   }
-  return touches;
+  popup_exposed_ = true;
+  // The popup's expose ends with its last rectangle.
+  if (event.Count == 0) after_popup_ = false;
+}
+
+bool ExposeClassifier::ToolkitExposed(bool touches_area) {
+  // The popup's expose, whose last rectangles the toolkit may have taken, is over.
+  if (popup_exposed_) after_popup_ = false;
+  popup_exposed_ = false;
+  const bool repaint = repaint_pending_ && touches_area;
+  repaint_pending_ = false;
+  return repaint;
 }
 
 bool ExposeClassifier::IsPopup(std::uint32_t window) const {

@@ -1,11 +1,12 @@
 #include "platform/widgets/ExposeWatcher.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,7 +40,15 @@ bool DecodeNotify(const void* event, bool sent, WindowEvent::Kind kind, WindowEv
   return true;
 }
 
-int Scaled(int value, qreal ratio) { return static_cast<int>(std::lround(value * ratio)); }
+// The region of an expose event, in the window's logical pixels. Qt calls
+// the accessor obsolete and hands the region to nothing else that a widget
+// sees: the expose of a widget's window only shows its backing store.
+QRegion ExposedRegion(const QExposeEvent& event) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  return event.region();
+#pragma GCC diagnostic pop
+}
 
 }  // namespace
 
@@ -56,10 +65,6 @@ WindowEvent DecodeXcbEvent(const void* event) {
       const auto expose = As<xcb_expose_event_t>(event);
       decoded.Type = WindowEvent::Kind::Expose;
       decoded.Window = expose.window;
-      decoded.X = expose.x;
-      decoded.Y = expose.y;
-      decoded.Width = expose.width;
-      decoded.Height = expose.height;
       decoded.Count = expose.count;
       break;
     }
@@ -91,22 +96,30 @@ bool ExposeWatcher::nativeEventFilter(const QByteArray& type, void* message, qin
   if (type != "xcb_generic_event_t" || message == nullptr) return false;
   const WindowEvent event = DecodeXcbEvent(message);
   std::uint32_t window = 0;
-  WindowArea area;
-  if (event.Type == WindowEvent::Kind::Expose && !Locate(window, area)) return false;
-  if (classifier_.Feed(event, window, area)) emit RepaintRequested();
+  if (event.Type == WindowEvent::Kind::Expose && !Locate(window)) return false;
+  classifier_.Feed(event, window);
   return false;
 }
 
-bool ExposeWatcher::Locate(std::uint32_t& window, WindowArea& area) const {
+bool ExposeWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Expose || watched != filtered_ || area_ == nullptr) return false;
+  const QRect area(area_->mapTo(area_->window(), QPoint(0, 0)), area_->size());
+  const bool touches = ExposedRegion(*static_cast<QExposeEvent*>(event)).intersects(area);
+  if (classifier_.ToolkitExposed(touches)) emit RepaintRequested();
+  return false;
+}
+
+bool ExposeWatcher::Locate(std::uint32_t& window) {
   if (area_ == nullptr) return false;
-  QWidget* top = area_->window();
-  QWindow* handle = top->windowHandle();
+  QWindow* handle = area_->window()->windowHandle();
   if (handle == nullptr || handle->handle() == nullptr) return false;
+  // Every expose of the window comes here before Qt reports it to the QWindow.
+  if (handle != filtered_) {
+    if (filtered_ != nullptr) filtered_->removeEventFilter(this);
+    handle->installEventFilter(this);
+    filtered_ = handle;
+  }
   window = static_cast<std::uint32_t>(handle->winId());
-  const qreal ratio = handle->devicePixelRatio();
-  const QPoint origin = area_->mapTo(top, QPoint(0, 0));
-  area = WindowArea{Scaled(origin.x(), ratio), Scaled(origin.y(), ratio),
-                    Scaled(area_->width(), ratio), Scaled(area_->height(), ratio)};
   return true;
 }
 

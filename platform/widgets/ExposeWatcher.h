@@ -1,7 +1,9 @@
 // Reports the exposes of a widget's top-level window that ask for a repaint
-// of the widget (see ExposeClassifier), read from the application's X
-// events before Qt handles them. It only listens; Qt still handles every
-// event. On other platforms (offscreen, Wayland) it reports nothing.
+// of the widget (see ExposeClassifier): the application's X events, read
+// before Qt handles them, say which exposes count, and the expose event of
+// the window's QWindow, which gathers their rectangles, says where. It only
+// listens; Qt still handles every event. On other platforms (offscreen,
+// Wayland) it reports nothing.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -11,6 +13,7 @@
 #include "platform/widgets/ExposeClassifier.h"
 
 class QWidget;
+class QWindow;
 
 namespace kavrel {
 
@@ -22,17 +25,19 @@ class ExposeWatcher : public QObject, public QAbstractNativeEventFilter {
   ~ExposeWatcher() override;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
   // The window system asks for a repaint of the area.
   void RepaintRequested();
 
  private:
-  // The area's top-level X window and the area in its pixels; false while
-  // the window does not exist.
-  bool Locate(std::uint32_t& window, WindowArea& area) const;
+  // The area's top-level X window, its QWindow taking this filter; false
+  // while the window does not exist.
+  bool Locate(std::uint32_t& window);
 
   QPointer<QWidget> area_;
+  QPointer<QWindow> filtered_;  // the top-level QWindow whose exposes are read
   ExposeClassifier classifier_;
 };
 

@@ -9,11 +9,24 @@ source "$(dirname "$0")/lib.sh" "$1"
 GREY=128,128,128
 
 # The cover: another X client's grey window over the whole drawing area.
+# Without a manager it lacks its bottom-right corner, so that what an
+# uncovering exposes is no rectangle and comes as several.
 start_cover() {
   xmessage -name kavrel-cover -title kavrel-cover -bg '#808080' -geometry 700x420+0+0 ' ' \
     >/dev/null 2>&1 &
   COVER=$(wait_window kavrel-cover)
-  [ -z "${KAVREL_WM:-}" ] || xdotool windowmove --sync "$COVER" 0 0 windowraise "$COVER"
+  if [ -n "${KAVREL_WM:-}" ]; then
+    xdotool windowmove --sync "$COVER" 0 0 windowraise "$COVER"
+  else
+    /usr/bin/python3 -c 'import sys
+from Xlib import X, display
+from Xlib.ext import shape
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+w.shape_rectangles(shape.SO.Set, shape.SK.Bounding, X.Unsorted, 0, 0,
+                   [(0, 0, 700, 300), (0, 300, 600, 120)])
+d.sync()' "$COVER" || fail "cannot shape the cover"
+  fi
   wait_area_pixel "$E2E_TMP/covered.png" 300 150 "$GREY"
 }
 

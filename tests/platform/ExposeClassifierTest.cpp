@@ -20,8 +20,6 @@ constexpr std::uint32_t kMain = 0x400006;    // the watched top-level window
 constexpr std::uint32_t kMenu = 0x400020;    // a popup of ours
 constexpr std::uint32_t kDialog = 0x400030;  // a dialog of ours
 constexpr std::uint32_t kOther = 0x600001;   // another program's window
-// The drawing area below a menu bar 19 pixels high.
-constexpr WindowArea kArea{0, 19, 610, 326};
 
 WindowEvent Mapped(std::uint32_t window, std::uint16_t sequence, bool override_redirect) {
   WindowEvent e;
@@ -39,20 +37,24 @@ WindowEvent Of(Kind kind, std::uint32_t window, std::uint16_t sequence) {
   return e;
 }
 
-WindowEvent Exposed(std::uint32_t window, std::uint16_t sequence, int y, int height, int count) {
+WindowEvent Exposed(std::uint32_t window, std::uint16_t sequence, int count) {
   WindowEvent e = Of(Kind::Expose, window, sequence);
-  e.X = 10;
-  e.Y = y;
-  e.Width = 200;
-  e.Height = height;
   e.Count = count;
   return e;
 }
 
+// One step: an X event fed as the server sent it, or the toolkit's expose
+// of the main window (whether its region touches the drawing area) and
+// whether that asks for a repaint.
 struct Step {
+  bool Toolkit = false;
   WindowEvent Event;
-  bool Repaint;
+  bool Touches = false;
+  bool Repaint = false;
 };
+
+Step X(const WindowEvent& event) { return Step{false, event, false, false}; }
+Step Toolkit(bool touches, bool repaint) { return Step{true, WindowEvent{}, touches, repaint}; }
 
 struct Scenario {
   std::string Name;
@@ -61,71 +63,67 @@ struct Scenario {
 
 TEST(ExposeClassifier, TellsUncoveringFromAPopupClosing) {
   const std::vector<Scenario> scenarios{
-      {"another window uncovers: one repaint at the expose's last rectangle",
-       {{Exposed(kMain, 40, 19, 100, 2), false},
-        {Exposed(kMain, 40, 200, 50, 1), false},
-        {Exposed(kMain, 40, 300, 20, 0), true}}},
+      {"another window uncovers: one repaint for the expose of all its rectangles",
+       {X(Exposed(kMain, 40, 2)), X(Exposed(kMain, 40, 1)), X(Exposed(kMain, 40, 0)),
+        Toolkit(true, true)}},
+      {"a rounded frame uncovers: the toolkit took all rectangles but the first",
+       {X(Mapped(kDialog, 30, false)), X(Of(Kind::Unmap, kDialog, 44)), X(Exposed(kMain, 44, 4)),
+        Toolkit(true, true)}},
       {"a menu closes: its unmap's expose is none; a later uncovering is",
-       {{Mapped(kMenu, 50, true), false},
-        {Of(Kind::Other, kMenu, 50), false},  // crossing events of the same request
-        {Of(Kind::Unmap, kMenu, 61), false},
-        {Of(Kind::Other, kMain, 61), false},
-        {Exposed(kMain, 61, 19, 80, 1), false},
-        {Exposed(kMain, 61, 99, 80, 0), false},
-        {Exposed(kMain, 75, 19, 80, 0), true}}},
+       {X(Mapped(kMenu, 50, true)),
+        X(Of(Kind::Other, kMenu, 50)),  // crossing events of the same request
+        X(Of(Kind::Unmap, kMenu, 61)), X(Of(Kind::Other, kMain, 61)), X(Exposed(kMain, 61, 1)),
+        X(Exposed(kMain, 61, 0)), Toolkit(true, false), X(Exposed(kMain, 75, 0)),
+        Toolkit(true, true)}},
       {"another window uncovers before any request after the menu's expose",
-       {{Mapped(kMenu, 50, true), false},
-        {Of(Kind::Unmap, kMenu, 61), false},
-        {Exposed(kMain, 61, 19, 80, 0), false},
-        {Exposed(kMain, 61, 19, 300, 0), true}}},
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Unmap, kMenu, 61)), X(Exposed(kMain, 61, 0)),
+        X(Exposed(kMain, 61, 0)), Toolkit(true, true)}},
+      {"the same after a menu's expose whose last rectangles the toolkit took",
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Unmap, kMenu, 61)), X(Exposed(kMain, 61, 3)),
+        Toolkit(true, false), X(Exposed(kMain, 61, 0)), Toolkit(true, true)}},
+      {"a toolkit expose between a menu's unmap and its expose keeps the menu's",
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Unmap, kMenu, 61)), Toolkit(true, false),
+        X(Exposed(kMain, 61, 0)), Toolkit(true, false)}},
       {"a dialog of ours closes: a repaint",
-       {{Mapped(kDialog, 30, false), false},
-        {Of(Kind::Unmap, kDialog, 44), false},
-        {Exposed(kMain, 44, 19, 80, 0), true}}},
+       {X(Mapped(kDialog, 30, false)), X(Of(Kind::Unmap, kDialog, 44)), X(Exposed(kMain, 44, 0)),
+        Toolkit(true, true)}},
       {"a menu that uncovered nothing: the next request ends its influence",
-       {{Mapped(kMenu, 50, true), false},
-        {Of(Kind::Unmap, kMenu, 61), false},
-        {Of(Kind::Other, kMain, 62), false},
-        {Exposed(kMain, 62, 19, 80, 0), true}}},
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Unmap, kMenu, 61)), X(Of(Kind::Other, kMain, 62)),
+        X(Exposed(kMain, 62, 0)), Toolkit(true, true)}},
       {"an expose of the menu bar only asks for nothing",
-       {{Exposed(kMain, 40, 0, 19, 0), false}, {Exposed(kMain, 41, 0, 20, 0), true}}},
-      {"exposes of other windows count for nothing",
-       {{Exposed(kDialog, 40, 19, 100, 0), false}, {Exposed(kOther, 41, 19, 100, 0), false}}},
+       {X(Exposed(kMain, 40, 0)), Toolkit(false, false), X(Exposed(kMain, 41, 0)),
+        Toolkit(true, true)}},
+      {"exposes of other windows count for nothing, nor a toolkit expose of its own",
+       {X(Exposed(kDialog, 40, 0)), X(Exposed(kOther, 41, 0)), Toolkit(true, false),
+        Toolkit(true, false)}},
       {"request numbers wrap around",
-       {{Mapped(kMenu, 0xfff0, true), false},
-        {Of(Kind::Unmap, kMenu, 0xffff), false},
-        {Exposed(kMain, 0xffff, 19, 80, 0), false},
-        {Of(Kind::Unmap, kMenu, 0xffff), false},
-        {Of(Kind::Other, kMain, 0x0001), false},
-        {Exposed(kMain, 0x0001, 19, 80, 0), true}}},
+       {X(Mapped(kMenu, 0xfff0, true)), X(Of(Kind::Unmap, kMenu, 0xffff)),
+        X(Exposed(kMain, 0xffff, 1)), Toolkit(true, false), X(Of(Kind::Unmap, kMenu, 0xffff)),
+        X(Of(Kind::Other, kMain, 0x0001)), X(Exposed(kMain, 0x0001, 0)), Toolkit(true, true)}},
       {"an event from before the unmap, kept back by the toolkit, does not end it",
-       {{Mapped(kMenu, 50, true), false},
-        {Of(Kind::Unmap, kMenu, 61), false},
-        {Of(Kind::Other, kMain, 58), false},
-        {Exposed(kMain, 61, 19, 80, 0), false}}},
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Unmap, kMenu, 61)), X(Of(Kind::Other, kMain, 58)),
+        X(Exposed(kMain, 61, 0)), Toolkit(true, false)}},
       {"an event kept back from before the unmap, across the wrap, does not end it",
-       {{Mapped(kMenu, 0xffe0, true), false},
-        {Of(Kind::Unmap, kMenu, 0x0001), false},
-        {Of(Kind::Other, kMain, 0xfff0), false},
-        {Exposed(kMain, 0x0001, 19, 80, 0), false}}},
+       {X(Mapped(kMenu, 0xffe0, true)), X(Of(Kind::Unmap, kMenu, 0x0001)),
+        X(Of(Kind::Other, kMain, 0xfff0)), X(Exposed(kMain, 0x0001, 0)), Toolkit(true, false)}},
       {"a destroyed popup's number taken by a normal window",
-       {{Mapped(kMenu, 50, true), false},
-        {Of(Kind::Destroy, kMenu, 52), false},
-        {Mapped(kMenu, 60, false), false},
-        {Of(Kind::Unmap, kMenu, 70), false},
-        {Exposed(kMain, 70, 19, 80, 0), true}}},
+       {X(Mapped(kMenu, 50, true)), X(Of(Kind::Destroy, kMenu, 52)), X(Mapped(kMenu, 60, false)),
+        X(Of(Kind::Unmap, kMenu, 70)), X(Exposed(kMain, 70, 0)), Toolkit(true, true)}},
       {"a window mapped again without bypassing the manager is no popup",
-       {{Mapped(kDialog, 50, true), false},
-        {Of(Kind::Unmap, kDialog, 52), false},
-        {Mapped(kDialog, 60, false), false},
-        {Of(Kind::Unmap, kDialog, 70), false},
-        {Exposed(kMain, 70, 19, 80, 0), true}}},
+       {X(Mapped(kDialog, 50, true)), X(Of(Kind::Unmap, kDialog, 52)),
+        X(Mapped(kDialog, 60, false)), X(Of(Kind::Unmap, kDialog, 70)), X(Exposed(kMain, 70, 0)),
+        Toolkit(true, true)}},
   };
   for (const Scenario& s : scenarios) {
     ExposeClassifier classifier;
-    for (std::size_t i = 0; i < s.Steps.size(); ++i)
-      EXPECT_EQ(classifier.Feed(s.Steps[i].Event, kMain, kArea), s.Steps[i].Repaint)
-          << s.Name << ", step " << i;
+    for (std::size_t i = 0; i < s.Steps.size(); ++i) {
+      const Step& step = s.Steps[i];
+      if (step.Toolkit)
+        EXPECT_EQ(classifier.ToolkitExposed(step.Touches), step.Repaint)
+            << s.Name << ", step " << i;
+      else
+        classifier.Feed(step.Event, kMain);
+    }
   }
 }
 
@@ -154,10 +152,6 @@ TEST(ExposeClassifier, DecodesTheXcbEventsItReads) {
   EXPECT_TRUE(e.HasSequence);
   EXPECT_EQ(e.Sequence, 0x1234);
   EXPECT_EQ(e.Window, kMain);
-  EXPECT_EQ(e.X, 5);
-  EXPECT_EQ(e.Y, 25);
-  EXPECT_EQ(e.Width, 300);
-  EXPECT_EQ(e.Height, 40);
   EXPECT_EQ(e.Count, 3);
 
   xcb_map_notify_event_t map{};
