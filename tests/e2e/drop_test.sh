@@ -10,7 +10,7 @@ drop() {
   local wid=$1
   shift
   window_geometry "$wid"
-  /usr/bin/python3 "$(dirname "$0")/xdnd_drop.py" "$wid" $((WIN_X + 300)) $((WIN_Y + WIN_H - 160)) "$@"
+  /usr/bin/python3 "$E2E_DIR/xdnd_drop.py" "$wid" $((WIN_X + 300)) $((WIN_Y + WIN_H - 160)) "$@"
   [ $? -le 3 ] || fail "the drop did not finish"
 }
 

@@ -4,6 +4,9 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"
 #
+# KAVREL is then kavrel's absolute path and E2E_DIR this folder's, so that a
+# scenario may change its working folder.
+#
 # Functions (all fail the scenario with a message on a timeout):
 #   start_x                   starts Xvfb (-noreset, a free display number
 #                             chosen by the server itself) and exports DISPLAY;
@@ -88,10 +91,13 @@
 set -uo pipefail
 
 KAVREL=${1:?"usage: $0 path/to/kavrel"}
+# Both by absolute paths, so that a scenario may change its folder.
+[[ "$KAVREL" = /* ]] || KAVREL=$PWD/$KAVREL
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Each scenario runs in an environment of its own: a private home, runtime
 # folder and session bus (run-hermetic), however it was started.
 if [ -z "${KAVREL_HERMETIC:-}" ]; then
-  exec "$(dirname "${BASH_SOURCE[0]}")/../support/run-hermetic" bash "$0" "$KAVREL"
+  exec "$E2E_DIR/../support/run-hermetic" bash "$0" "$KAVREL"
 fi
 E2E_TMP=$(mktemp -d)
 XVFB_PID=""
@@ -433,7 +439,7 @@ start_a11y() {
 }
 
 a11y_tree() {
-  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/a11y_dump.py" "$(basename "$KAVREL")"
+  /usr/bin/python3 "$E2E_DIR/a11y_dump.py" "$(basename "$KAVREL")"
 }
 
 wait_a11y() {
