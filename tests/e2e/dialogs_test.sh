@@ -67,6 +67,8 @@ start_x
 [ -z "${KAVREL_WM:-}" ] || start_wm
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
+# Under a manager, the place it gives the window first.
+[ -z "${KAVREL_WM:-}" ] || wait_frame_at_corner "$main"
 locate_area "$main"
 
 # The template places: input 61,33 and the file dialogs 20,24, in the

@@ -57,15 +57,18 @@ check "the title bar shows the new caption ($differing pixels differ)" "$differi
 # window keeps its size throughout. Fluxbox's grips answer no drag of the
 # test's pointer, not even a plain window's.
 if resize_offered "$main" && [ "${KAVREL_WM:-openbox}" != fluxbox ]; then
-  xmessage -name kavrel-plain -title kavrel-plain -geometry 200x100+400+300 ' ' >/dev/null 2>&1 &
-  plain_pid=$!
-  plain=$(wait_window kavrel-plain)
+  start_plain kavrel-plain -geometry 200x100+400+300
+  plain=$PLAIN
   poll_until 20 5 frame_extents "$plain" || fail "the plain window has no frame"
   window_geometry "$plain"
   plain_size="$WIN_W x $WIN_H"
-  drag_corner "$plain"
+  resized() {
+    window_geometry "$plain"
+    [ "$WIN_W x $WIN_H" != "$plain_size" ]
+  }
+  drag_corner "$plain" resized
   check "a plain window is resized by the drag" "$DRAGGED_SIZE" != "$plain_size"
-  kill "$plain_pid"
+  kill "$PLAIN_PID"
   wait_closed "$plain"
 fi
 check_drag_refused "$main"

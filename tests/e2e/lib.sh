@@ -20,10 +20,12 @@
 #   wait_window NAME [SECS]   waits for a visible window whose whole title is
 #                             NAME (a regular expression) and prints its id
 #   wait_window_gone NAME [SECS]  waits until no visible window has that title
+#   start_plain NAME [OPTS...]  another program's plain window (xmessage)
+#                             titled NAME; sets PLAIN, its id, and PLAIN_PID
 #   wait_closed WID [SECS]    waits until the window WID is no longer shown
 #                             (for two windows of the same title)
-#   focus WID                 gives the keyboard focus to a window (there is
-#                             no window manager, focus does not follow)
+#   focus WID                 gives the keyboard focus to a window (without a
+#                             window manager focus does not follow)
 #   keys WID KEY...           focuses WID, then types the keys in order
 #                             (xdotool names: alt+f, x, Return, Escape)
 #   type_text WID TEXT        focuses WID, then types TEXT (UTF-8) as it stands
@@ -79,9 +81,12 @@
 #   frame_extents WID         sets FRAME_LEFT, FRAME_RIGHT, FRAME_TOP,
 #                             FRAME_BOTTOM from the manager's frame extents
 #   wait_frame_at_corner WID  waits until the frame, title bar included,
-#                             starts at the work area's corner below the strip
-#   drag_corner WID           drags the frame's bottom-right corner by the
-#                             pointer; DRAGGED_SIZE is the size while held
+#                             starts at the work area's corner (below the
+#                             strip, where one is reserved): the manager has
+#                             placed the window
+#   drag_corner WID [COND...] drags the frame's bottom-right corner by the
+#                             pointer; DRAGGED_SIZE is the size while held,
+#                             read once COND (a command) holds, if given
 #   at_normal_size WID        whether kavrel's window has its normal size
 #   check_drag_refused WID    drags its corner: the size stays throughout
 #   check COND-MESSAGE...     `check "text" test-args...`: fails unless the
@@ -240,8 +245,16 @@ wait_closed() {
   poll_until "$secs" 1 window_unmapped "$wid" || fail "window $wid still shown after ${secs}s"
 }
 
+# Under a window manager, typing waits until the manager too has the window
+# as its active one (for up to 5 s): a loaded manager that is still busy
+# activating another window would otherwise take the focus away again.
 focus() {
   xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+  [ -z "${WM_PID:-}" ] || poll_until 5 1 is_active_window "$1" || true
+}
+
+is_active_window() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 keys() {
@@ -392,6 +405,23 @@ wait_pixel() {
   fail "($x, $y) of the screen is $(pixel "$file" "$x" "$y"), not $want"
 }
 
+# Starts a plain window of another program (xmessage) titled NAME, with the
+# further xmessage options given; sets PLAIN, its window, and PLAIN_PID.
+# Fails with what xmessage said when it ends or shows no window in 20 s.
+start_plain() {
+  local name=$1
+  shift
+  xmessage -name "$name" -title "$name" "$@" ' ' >"$E2E_TMP/$name.log" 2>&1 &
+  PLAIN_PID=$!
+  for _ in $(seq 200); do
+    PLAIN=$(find_window "$name")
+    [ -n "$PLAIN" ] && return 0
+    kill -0 "$PLAIN_PID" 2>/dev/null || fail "xmessage $name ended: $(cat "$E2E_TMP/$name.log")"
+    sleep 0.1
+  done
+  fail "no window named '$name' within 20s; xmessage said: $(cat "$E2E_TMP/$name.log")"
+}
+
 # True while kavrel runs (an ended child stays a zombie until waited for).
 kavrel_running() {
   local state
@@ -474,9 +504,8 @@ work_area_reserved() {
 # top of the screen, as a panel would, in both forms (some managers read only
 # the newer one); waits until the work area starts below it.
 reserve_strip() {
-  xmessage -name kavrel-strip -title kavrel-strip -geometry 60x30+900+700 ' ' >/dev/null 2>&1 &
-  local strip
-  strip=$(wait_window kavrel-strip)
+  start_plain kavrel-strip -geometry 60x30+900+700
+  local strip=$PLAIN
   { xprop -id "$strip" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0,0,$STRIP,0" &&
     xprop -id "$strip" -f _NET_WM_STRUT_PARTIAL 32c \
       -set _NET_WM_STRUT_PARTIAL "0,0,$STRIP,0,0,0,0,0,0,1023,0,0"; } ||
@@ -484,24 +513,35 @@ reserve_strip() {
   poll_until 10 1 work_area_reserved || fail "the work area does not start at y $STRIP"
 }
 
+# The work area's top-left corner, "X,Y" (the screen's where the manager
+# names no work area, as KWin while nothing reserves a strip).
+work_area_corner() {
+  local corner
+  corner=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\),.*/\1,\2/p')
+  echo "${corner:-0,0}"
+}
+
 # Whether the frame of WID, title bar included, starts at the work area's
-# corner below the strip.
+# corner (below the strip, where one is reserved).
 frame_at_corner() {
   frame_extents "$1" && window_geometry "$1" &&
-    [ "$((WIN_X - FRAME_LEFT)),$((WIN_Y - FRAME_TOP))" = "0,$STRIP" ]
+    [ "$((WIN_X - FRAME_LEFT)),$((WIN_Y - FRAME_TOP))" = "$(work_area_corner)" ]
 }
 
 wait_frame_at_corner() {
   poll_until 20 1 frame_at_corner "$1" ||
-    fail "the frame is at ($((WIN_X - FRAME_LEFT)), $((WIN_Y - FRAME_TOP))), not (0, $STRIP)"
+    fail "the frame is at ($((WIN_X - FRAME_LEFT)), $((WIN_Y - FRAME_TOP))), not ($(work_area_corner))"
 }
 
 # Drags the middle of the frame's bottom-right corner of the window WID (or,
 # where the frame has no border, the point just outside the window's corner)
 # by 90 x 72 pixels; DRAGGED_SIZE is the window's size ("W x H") while the
-# button is still held.
+# button is still held: once COND holds (polled for up to 20 s, as a loaded
+# manager may answer late), or else half a second after the last move.
 drag_corner() {
-  frame_extents "$1" && window_geometry "$1" || fail "no frame around $1"
+  local wid=$1
+  shift
+  frame_extents "$wid" && window_geometry "$wid" || fail "no frame around $wid"
   local x=$((WIN_X + WIN_W + (FRAME_RIGHT > 0 ? FRAME_RIGHT / 2 : 2)))
   local y=$((WIN_Y + WIN_H + (FRAME_BOTTOM > 0 ? FRAME_BOTTOM / 2 : 2)))
   xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3 || fail "cannot press at $x,$y"
@@ -509,8 +549,12 @@ drag_corner() {
   for step in 1 2 3 4 5 6; do
     xdotool mousemove $((x + 15 * step)) $((y + 12 * step)) sleep 0.1 || fail "cannot drag"
   done
-  sleep 0.5
-  window_geometry "$1"
+  if [ $# -gt 0 ]; then
+    poll_until 20 1 "$@"
+  else
+    sleep 0.5
+  fi
+  window_geometry "$wid"
   DRAGGED_SIZE="$WIN_W x $WIN_H"
   xdotool mouseup 1 sleep 0.3
 }

@@ -12,9 +12,8 @@ GREY=128,128,128
 # Without a manager it lacks its bottom-right corner, so that what an
 # uncovering exposes is no rectangle and comes as several.
 start_cover() {
-  xmessage -name kavrel-cover -title kavrel-cover -bg '#808080' -geometry 700x420+0+0 ' ' \
-    >/dev/null 2>&1 &
-  COVER=$(wait_window kavrel-cover)
+  start_plain kavrel-cover -bg '#808080' -geometry 700x420+0+0
+  COVER=$PLAIN
   if [ -n "${KAVREL_WM:-}" ]; then
     xdotool windowmove --sync "$COVER" 0 0 windowraise "$COVER"
   else
@@ -74,6 +73,8 @@ if [ "$compositing" != 0 ]; then
 fi
 start_kavrel
 main=$(wait_window "相続税額: \[無題\]")
+# Under a manager, the place it gives the window first.
+[ -z "${KAVREL_WM:-}" ] || wait_frame_at_corner "$main"
 locate_area "$main"
 wait_area_pixel "$E2E_TMP/start.png" 300 150 "$WHITE"
 
