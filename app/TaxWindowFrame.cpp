@@ -87,7 +87,13 @@ void TTaxWindow::FollowFrameState() {
   // Checked once the manager had the time to give the new size, which some
   // send well after the new state.
   QTimer::singleShot(kMaximizeSettleMs, this, [this] {
-    if ((windowState() & Qt::WindowMaximized) == 0) return;
+    if ((windowState() & Qt::WindowMaximized) == 0) {
+      // Restored before the maximize settled, the one asked for again
+      // included: that one is over, and the step comes back.
+      redoing_maximize_ = false;
+      if ((windowState() & kNotNormal) == 0) setSizeIncrement(kNoDragStep, kNoDragStep);
+      return;
+    }
     const bool kept_size = surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight);
     // Asked for again once at most: a manager that still keeps the size is
     // left alone.

@@ -2,7 +2,7 @@
 # KAVREL_WM names): maximized, the drawing area fills the work area in the
 # window colour, table and graph at their places, painted anew; restored, the
 # normal size at the work area's corner, and dragging the frame's corner
-# leaves the size again.
+# leaves the size again, also when restored as soon as it is maximized.
 source "$(dirname "$0")/lib.sh" "$1"
 
 maximized() {
@@ -54,10 +54,19 @@ check "the frame from the strip down" $((WIN_Y - FRAME_TOP)) -le "$STRIP"
 
 # Restored: the normal size, the frame back at the work area's corner, and a
 # drag of its corner refused again.
-wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz || fail "cannot restore"
-poll_until 20 2 at_normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
-wait_frame_at_corner "$main"
-check_drag_refused "$main"
+restore() {
+  wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz || fail "cannot restore"
+  poll_until 20 2 at_normal_size "$main" || fail "the window is $WIN_W x $WIN_H after restore"
+  wait_frame_at_corner "$main"
+  check_drag_refused "$main"
+}
+restore
+
+# Restored at once, while the maximize may still be settling (where the
+# manager kept to the resize step, the maximize asked for again): the same.
+wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || fail "cannot maximize"
+poll_until 20 1 maximized || fail "the window stays $WIN_W x $WIN_H when maximized again"
+restore
 
 keys "$main" alt+f x
 wait_exit
