@@ -2,7 +2,8 @@
 # KAVREL_WM names): maximized, the drawing area fills the work area in the
 # window colour, table and graph at their places, painted anew; restored, the
 # normal size at the work area's corner, and dragging the frame's corner
-# leaves the size again, also when restored as soon as it is maximized.
+# leaves the size again (also when restored as soon as a manager that keeps
+# to the resize step has maximized it).
 source "$(dirname "$0")/lib.sh" "$1"
 
 maximized() {
@@ -62,11 +63,15 @@ restore() {
 }
 restore
 
-# Restored at once, while the maximize may still be settling (where the
-# manager kept to the resize step, the maximize asked for again): the same.
-wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || fail "cannot maximize"
-poll_until 20 1 maximized || fail "the window stays $WIN_W x $WIN_H when maximized again"
-restore
+# Where the manager keeps to the resize step, Kavrel asks for the maximize
+# again: restored at once, while that one may still be settling, the same.
+case "${KAVREL_WM:-openbox}" in
+  kwin | icewm)
+    wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || fail "cannot maximize"
+    poll_until 20 1 maximized || fail "the window stays $WIN_W x $WIN_H when maximized again"
+    restore
+    ;;
+esac
 
 keys "$main" alt+f x
 wait_exit
