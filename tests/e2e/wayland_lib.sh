@@ -26,21 +26,48 @@
 #                             kavrel last set it
 #   wait_main_geometry W H    waits until that is W x H
 #   park_pointer              moves the pointer into the compositor's window
-#                             (so that it has the X keyboard) and off
-#                             kavrel's windows, out of the screenshots
+#                             (so that it has the X keyboard), at the bottom
+#                             left of its output, off kavrel's windows at
+#                             their normal size
+#   ready_for_keys            park_pointer, and a Shift typed so that the
+#                             compositor takes XTest's keyboard as its own
 #   keys_typed KEY...         types the keys with xdotool
+#   menu_command LETTER ITEM  opens the menu of Alt+LETTER, holding LETTER
+#                             until the compositor configured the menu's
+#                             popup, then types ITEM
+#   enter_case S C P          the input command from the keyboard: the three
+#                             texts typed with Tab between them, Enter, and
+#                             the echo box closed with Enter; waits until the
+#                             main window has the keyboard again
 #   locate_table              AREA_X, AREA_Y (for lib.sh's area_is) from the
 #                             table's top-left blue pixel, at 20,30 of the
 #                             area; fails while no table is on the screen
 #   wait_table                waits until locate_table succeeds
+#   locate_window             AREA_X, AREA_Y, AREA_W, AREA_H: the drawing
+#                             area's place and size (wait_table first, and
+#                             first call it while the window has its normal
+#                             size, as kavrel starts)
+#   area_fills                whether the whole drawing area is the picture
+#                             of $E2E_TMP/expected.png in its corner and the
+#                             window colour around it (the pointer parked on
+#                             the title bar for it)
+#   wait_area_fills           waits until it is
+#   title_button NAME         clicks the title bar's button NAME (maximize,
+#                             which restores a maximized window, or close)
+#   pointer_to X Y            moves the pointer there, kavrel told of it
+#   park_on_title             moves the pointer onto the title bar's middle
 #   parents_checked           checks that every toplevel but the main window
 #                             has the main window as parent
 SOCKET=kavrel-wayland
 # shellcheck disable=SC2034 # the main window's first title, for the scenarios
 MAIN_TITLE="相続税額: [無題]"
 
-# Mutter's nested output as large as Weston's and KWin's.
-export MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768
+# The compositor's output, at the X screen's corner: Mutter's nested one is
+# smaller than the screen.
+# shellcheck disable=SC2034 # OUTPUT_W read by the scenarios
+OUTPUT_W=1024 OUTPUT_H=768
+# shellcheck disable=SC2034
+[ "${KAVREL_COMPOSITOR:-}" != mutter ] || OUTPUT_W=800 OUTPUT_H=600
 
 start_compositor() {
   case "${KAVREL_COMPOSITOR:?which compositor}" in
@@ -155,24 +182,164 @@ wait_main_geometry() {
 }
 
 park_pointer() {
-  xdotool mousemove 1010 760 || fail "cannot move the pointer"
+  xdotool mousemove 5 $((OUTPUT_H - 5)) || fail "cannot move the pointer"
+}
+
+keymaps_at_least() {
+  [ "$(grep -c 'wl_keyboard@[0-9]*\.keymap(' "$E2E_TMP/kavrel.err")" -ge "$1" ]
+}
+
+# Nested Mutter sends its keymap anew on the first key from XTest, which
+# then may take a menu's popup its grab: a Shift first.
+ready_for_keys() {
+  park_pointer
+  keys_typed shift
+  if [ "$KAVREL_COMPOSITOR" = mutter ]; then
+    poll_until 10 1 keymaps_at_least 2 || fail "Mutter sends no keymap for XTest's keyboard"
+  fi
 }
 
 keys_typed() {
   xdotool key --delay 80 "$@" || fail "cannot type $*"
 }
 
+# The popups that the compositor configured: it took the grab asked for
+# before, in the same batch of requests.
+popups() {
+  grep -c '^\[[0-9. ]*\] xdg_popup@[0-9]*\.configure(' "$E2E_TMP/kavrel.err"
+}
+
+popups_more_than() {
+  [ "$(popups)" -gt "$1" ]
+}
+
+# Weston takes a popup's grab only with the serial of the seat's latest key
+# event, so a menu opened by a key press closes at once when the key's
+# release (or the modifier's) reached Weston before kavrel's grab did; a
+# person holds the key longer.
+menu_command() {
+  local before
+  before=$(popups)
+  xdotool keydown alt keydown "$1" || fail "cannot press alt+$1"
+  poll_until 20 1 popups_more_than "$before"
+  local opened=$?
+  xdotool keyup "$1" keyup alt || fail "cannot let alt+$1 go"
+  [ "$opened" = 0 ] || fail "no menu opens on alt+$1"
+  keys_typed "$2"
+}
+
+enter_case() {
+  local inputs echoes
+  inputs=$(titled "前提条件入力") echoes=$(titled "入力情報")
+  menu_command i e
+  wait_titled "前提条件入力" $((inputs + 1))
+  wait_keyboard "前提条件入力" $((inputs + 1))
+  xdotool type --delay 50 "$1" && keys_typed Tab && xdotool type --delay 50 "$2" &&
+    keys_typed Tab && xdotool type --delay 50 "$3" || fail "cannot type the case"
+  keys_typed Return
+  wait_titled "入力情報" $((echoes + 1))
+  wait_keyboard "入力情報" $((echoes + 1))
+  keys_typed Return
+  wait_keyboard "$MAIN_TITLE" 1
+}
+
+# The box around every pure blue pixel starts at the table's corner (the
+# graph's blue lies right of it and lower).
 # shellcheck disable=SC2034 # AREA_X, AREA_Y read by lib.sh
 locate_table() {
   screenshot "$E2E_TMP/locate.png"
-  local at
-  at=$(convert "$E2E_TMP/locate.png" txt:- | grep -m1 '#0000FF' | cut -d: -f1)
-  [ -n "$at" ] || return 1
-  AREA_X=$((${at%,*} - 20)) AREA_Y=$((${at#*,} - 30))
+  local box at
+  box=$(convert "$E2E_TMP/locate.png" -fill black +opaque '#0000FF' -format '%@' info:) || return 1
+  at=${box#*+}
+  [ "${box%%x*}" -gt 1 ] || return 1
+  AREA_X=$((${at%+*} - 20)) AREA_Y=$((${at#*+} - 30))
 }
 
 wait_table() {
   poll_until 20 1 locate_table || fail "no result table on the screen"
+}
+
+# The frame's size around the drawing area, from the window's geometry at its
+# normal size (Qt's own decoration under Weston and Mutter is part of it).
+locate_window() {
+  local size
+  size=$(main_geometry)
+  [ -n "${FRAME_W:-}" ] || { FRAME_W=$((${size% *} - 610)) FRAME_H=$((${size#* } - 326)); }
+  locate_table || return 1
+  AREA_W=$((${size% *} - FRAME_W)) AREA_H=$((${size#* } - FRAME_H))
+}
+
+# The pointer is moved onto the title bar first: compositors draw it into
+# the output.
+area_fills() {
+  locate_window || return 1
+  park_on_title
+  screenshot "$E2E_TMP/fills.png"
+  convert "$E2E_TMP/expected.png" -background white -extent "${AREA_W}x$AREA_H" \
+    "$E2E_TMP/expected-full.png" || fail "cannot extend the picture"
+  convert "$E2E_TMP/fills.png" -crop "${AREA_W}x$AREA_H+$AREA_X+$AREA_Y" +repage \
+    "$E2E_TMP/area-full.png" || fail "cannot crop the drawing area"
+  [ "$(differing_pixels "$E2E_TMP/area-full.png" "$E2E_TMP/expected-full.png")" = 0 ]
+}
+
+wait_area_fills() {
+  poll_until 20 1 area_fills || fail "the ${AREA_W:-?} x ${AREA_H:-?} drawing area is not the \
+picture in the window colour ($(differing_pixels "$E2E_TMP/area-full.png" \
+    "$E2E_TMP/expected-full.png") pixels differ)"
+}
+
+# The title bar's height above the drawing area, and each button's distance
+# from the area's right edge: Qt's decoration under Weston and Mutter, KWin's
+# own (Breeze) under KWin.
+title_point() {
+  local dx dy=34
+  [ "$KAVREL_COMPOSITOR" != kwin ] || dy=38
+  case "$KAVREL_COMPOSITOR:$1" in
+    kwin:close) dx=19 ;;
+    kwin:maximize) dx=49 ;;
+    *:close) dx=15 ;;
+    *:maximize) dx=37 ;;
+    *:middle) dx=$((AREA_W / 2)) ;;
+  esac
+  echo $((AREA_X + AREA_W - dx)) $((AREA_Y - dy))
+}
+
+pointer_events() {
+  grep -c 'wl_pointer@[0-9]*\.\(motion\|enter\)(' "$E2E_TMP/kavrel.err"
+}
+
+pointer_events_more_than() {
+  [ "$(pointer_events)" -gt "$1" ]
+}
+
+# Moves the pointer to X Y and, where kavrel draws the title bar itself,
+# waits until kavrel learnt of it. Nested Mutter passes a motion within its
+# window on only at its next frame, so that a click would land where the
+# pointer was before; a pointer entering the window it passes on at once.
+# The pointer comes from beside the point, so that it moves even when it was
+# there already.
+pointer_to() {
+  local before
+  before=$(pointer_events)
+  if [ "$KAVREL_COMPOSITOR" = mutter ]; then
+    xdotool mousemove 1010 760 sleep 0.1 || fail "cannot move the pointer"
+  else
+    xdotool mousemove $(($1 + 1)) "$2" sleep 0.1 || fail "cannot move the pointer"
+  fi
+  xdotool mousemove "$1" "$2" sleep 0.2 || fail "cannot move the pointer"
+  [ "$KAVREL_COMPOSITOR" != kwin ] || return 0
+  poll_until 10 1 pointer_events_more_than "$before" || fail "kavrel sees no pointer at $1,$2"
+}
+
+park_on_title() {
+  # shellcheck disable=SC2046 # two coordinates
+  pointer_to $(title_point middle)
+}
+
+title_button() {
+  # shellcheck disable=SC2046 # two coordinates
+  pointer_to $(title_point "$1")
+  xdotool click 1 sleep 0.3 || fail "cannot click the $1 button"
 }
 
 parents_checked() {

@@ -16,40 +16,31 @@ start_wayland_kavrel
 wait_titled "相続税額: \[無題\]" 1
 grep -q 'xdg_wm_base' "$E2E_TMP/kavrel.err" || fail "kavrel is no Wayland client"
 wait_keyboard "$MAIN_TITLE" 1
-park_pointer
+ready_for_keys
 
-keys_typed alt+i e
-wait_titled "前提条件入力" 1
-wait_keyboard "前提条件入力" 1
-xdotool type --delay 50 1 && keys_typed Tab && xdotool type --delay 50 2 && keys_typed Tab &&
-  xdotool type --delay 50 100000 || fail "cannot type the case"
-keys_typed Return
-wait_titled "入力情報" 1
-wait_keyboard "入力情報" 1
-keys_typed Return
-wait_keyboard "$MAIN_TITLE" 1
+enter_case 1 2 100000
 "$(dirname "$KAVREL")/kavrel-calc" --png "$E2E_TMP/expected.png" 1 2 100000 >/dev/null ||
   fail "kavrel-calc --png"
-keys_typed alt+d w
+menu_command d w
 wait_table
-keys_typed alt+g t
+menu_command g t
 poll_until 20 1 area_is "$E2E_TMP/expected.png" ||
   fail "the drawing area is not kavrel-calc's picture ($(differing_pixels "$E2E_TMP/area.png" \
     "$E2E_TMP/expected.png") pixels differ)"
 
-keys_typed alt+h a
+menu_command h a
 wait_titled "Kavrelについて" 1
 wait_keyboard "Kavrelについて" 1
 keys_typed Return
 wait_keyboard "$MAIN_TITLE" 1
 
-keys_typed alt+f x
+menu_command f x
 wait_titled "前提条件が変更されています" 1
 wait_keyboard "前提条件が変更されています" 1
 keys_typed Escape
 wait_keyboard "$MAIN_TITLE" 1
 kavrel_running || fail "kavrel ended on No"
-keys_typed alt+f x
+menu_command f x
 wait_titled "前提条件が変更されています" 2
 wait_keyboard "前提条件が変更されています" 2
 keys_typed Return
