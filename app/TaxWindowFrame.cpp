@@ -9,6 +9,8 @@
 // maximize too, and leave the size as it was: the step is then dropped while
 // maximized and the maximize asked for again; it comes back on restore.
 // Where a window manager ignores the step, KeepNormalSize sets the size back.
+// A Wayland compositor knows no step and cannot be refused a drag: the
+// window takes the dragged size there, table and graph at their places.
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -109,7 +111,7 @@ void TTaxWindow::FollowFrameState() {
 }
 
 void TTaxWindow::KeepNormalSize() {
-  if (!isVisible() || (windowState() & kNotNormal) != 0) return;
+  if (!isVisible() || (windowState() & kNotNormal) != 0 || !DraggedSizeCanBeSetBack()) return;
   const QSize now = size();
   if (surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight) || now == set_back_from_)
     return;

@@ -53,4 +53,8 @@ void AskForFrameWithoutHandles(QWindow* window) {
   xcb_flush(connection);
 }
 
+bool DraggedSizeCanBeSetBack() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace kavrel
