@@ -8,8 +8,9 @@
 # Managers: openbox xfwm4 icewm fluxbox metacity mutter kwin, and the Wayland
 # compositors weston, kwin-wayland, mutter-wayland; none named: all.
 # The X11 scenarios are tests/e2e/*_test.sh, each run with KAVREL_WM naming
-# the manager; a compositor's row runs tests/e2e/wayland_session.sh, nested
-# in an X server of its own, in the column "wayland". The logs stay in a
+# the manager; a compositor's row runs tests/e2e/wayland_*.sh, each nested
+# in an X server of its own: the frame, maximize and close scenarios there,
+# and wayland_session.sh in the column "wayland". The logs stay in a
 # folder that the table names. kavrel is
 # build/bin/kavrel (scripts/build.sh), or $KAVREL. Fails when any cell fails.
 set -uo pipefail
@@ -48,11 +49,11 @@ run_cell() {
   case "$manager" in
     weston | kwin-wayland | mutter-wayland) compositor=${manager%-wayland} ;;
   esac
-  [ "$scenario" != wayland ] || file=tests/e2e/wayland_session.sh
-  # A compositor's row has the Wayland session alone, a manager's all else.
+  # A compositor's row has the Wayland scenarios, a manager's the others.
   local applies=1
   if [ -n "$compositor" ]; then
-    [ "$scenario" = wayland ] || applies=0
+    file=tests/e2e/wayland_$2.sh
+    [ "$scenario" != wayland ] || file=tests/e2e/wayland_session.sh
   else
     [ "$scenario" != wayland ] || applies=0
   fi
