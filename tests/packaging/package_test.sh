@@ -77,7 +77,7 @@ for program in usr/bin/kavrel usr/bin/kavrel-calc usr/libexec/kavrel/kavrel-pict
   [ -f "$debug" ] || fail "kavrel-dbgsym has no debug file for $program ($id)"
   [ "$(readelf -n "$debug" 2>/dev/null | awk '/Build ID:/ {print $3}')" = "$id" ] ||
     fail "the debug file of $program has another build id"
-  readelf -S "$debug" | grep -q '\.debug_info' || fail "the debug file of $program has no debug info"
+  readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "the debug file of $program has no debug info"
 done
 share="$out/root/usr/share"
 version=$(dpkg-deb -f "$deb" Version)
