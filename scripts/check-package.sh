@@ -36,16 +36,29 @@ status=0
 # By absolute path: a scenario may change folders and still find its helpers.
 # A scenario that fails is run once more, as the test presets do: the
 # scenarios wait on a real X server and window manager, which a loaded
-# machine can slow past a wait; a fault fails both runs.
-for scenario in "$PWD"/tests/e2e/*_test.sh; do
-  if bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1 ||
-    bash "$scenario" /usr/bin/kavrel >"$out/e2e.log" 2>&1; then
-    echo "installed kavrel: $(basename "$scenario" .sh) passed"
+# machine can slow past a wait; a fault fails both runs. Each scenario has
+# its own X server and bus, so four run at a time: they mostly wait.
+run_installed() {  # scenario file: its log and its status in $out
+  local name log
+  name=$(basename "$1" .sh)
+  log="$out/$name.log"
+  if bash "$1" /usr/bin/kavrel >"$log" 2>&1 || bash "$1" /usr/bin/kavrel >"$log" 2>&1; then
+    echo passed >"$out/$name.status"
   else
-    echo "installed kavrel: $(basename "$scenario" .sh) FAILED"
-    cat "$out/e2e.log"
-    status=1
+    echo FAILED >"$out/$name.status"
   fi
+}
+scenarios=("$PWD"/tests/e2e/*_test.sh)
+for scenario in "${scenarios[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
+  run_installed "$scenario" &
+done
+wait
+for scenario in "${scenarios[@]}"; do
+  name=$(basename "$scenario" .sh)
+  result=$(cat "$out/$name.status" 2>/dev/null || echo FAILED)
+  echo "installed kavrel: $name $result"
+  [ "$result" = passed ] || { cat "$out/$name.log"; status=1; }
 done
 /usr/bin/kavrel-calc 1 2 100000 | grep -q '1294' || { echo "installed kavrel-calc fails"; status=1; }
 # The picture comes from the program in the package's private folder.
