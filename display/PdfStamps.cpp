@@ -9,7 +9,8 @@ namespace kavrel {
 namespace {
 
 // The name space of the document ids of Kavrel's PDFs.
-const QUuid kDocumentIds{0xea828c00, 0xc28f, 0x4f53, 0xb3, 0x84, 0x02, 0x2b, 0xf7, 0xc3, 0xa3, 0x56};
+const QUuid kDocumentIds{0xea828c00, 0xc28f, 0x4f53, 0xb3, 0x84, 0x02,
+                         0x2b,       0xf7,   0xc3,   0xa3, 0x56};
 
 // The value after the first `key`, up to `end`: its first byte and its
 // length; a negative first byte when there is none.
@@ -56,7 +57,8 @@ void SetDocumentId(QByteArray& pdf) {
   const QByteArray hex = id.toHex();
   QByteArray rest = pdf;
   rest.replace(id, QByteArray(id.size(), '0')).replace(hex, QByteArray(hex.size(), '0'));
-  const QByteArray fixed = QUuid::createUuidV5(kDocumentIds, rest).toByteArray(QUuid::WithoutBraces);
+  const QByteArray fixed =
+      QUuid::createUuidV5(kDocumentIds, rest).toByteArray(QUuid::WithoutBraces);
   pdf.replace(id, fixed).replace(hex, fixed.toHex());
 }
 
@@ -65,10 +67,8 @@ void SetDocumentId(QByteArray& pdf) {
 void FixPdfStamps(QByteArray& pdf, std::time_t created) {
   std::tm parts{};
   if (gmtime_r(&created, &parts) == nullptr) return;
-  for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
-    SetInfoDate(pdf, key, parts);
-  for (const char* key :
-       {"xmp:CreateDate=\"", "xmp:ModifyDate=\"", "xmp:MetadataDate=\""})
+  for (const char* key : {"/CreationDate (D:", "/ModDate (D:"}) SetInfoDate(pdf, key, parts);
+  for (const char* key : {"xmp:CreateDate=\"", "xmp:ModifyDate=\"", "xmp:MetadataDate=\""})
     SetXmpDate(pdf, key, parts);
   SetDocumentId(pdf);
 }

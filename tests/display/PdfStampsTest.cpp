@@ -51,7 +51,8 @@ TEST(PdfStamps, TwoWritingsOfOnePageGetTheSameBytesOfTheSameLength) {
   EXPECT_EQ(second, first);
   for (const char* fixed :
        {"/CreationDate (D:20261226000000Z)      \n", "/ModDate (D:20261226000000Z)      \n",
-        "xmp:CreateDate=\"2026-12-26T00:00:00+00:00\"", "xmp:ModifyDate=\"2026-12-26T00:00:00+00:00\"",
+        "xmp:CreateDate=\"2026-12-26T00:00:00+00:00\"",
+        "xmp:ModifyDate=\"2026-12-26T00:00:00+00:00\"",
         "xmp:MetadataDate=\"2026-12-26T00:00:00+00:00\""})
     EXPECT_NE(first.indexOf(fixed), -1) << fixed << "\n" << first.constData();
   EXPECT_EQ(first.indexOf(in_tokyo.Id), -1);
