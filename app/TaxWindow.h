@@ -153,6 +153,7 @@ class TTaxWindow : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A right click in the drawing area, or the keyboard's menu request,
   // opens the drawing area's menu.
@@ -191,11 +192,16 @@ class TTaxWindow : public QMainWindow {
   // (and the maximize asked for again where the step kept the size), back
   // on in the normal state.
   void FollowFrameState();
+  // Whether the maximize kept the normal size, checked once the manager has
+  // answered it (or after `checks_left` more waits); if so, asked for again
+  // without the step.
+  void CheckMaximizeSettled(int checks_left);
 
   RetainedSurface* surface_ = nullptr;
   bool size_check_queued_ = false;
   QSize set_back_from_;
   bool redoing_maximize_ = false;
+  bool maximize_answered_ = false;  // moved or sized since the maximized state came
   QMenu* drawing_area_menu_ = nullptr;
   bool shown_once_ = false;
   bool close_approved_ = false;

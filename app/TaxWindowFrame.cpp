@@ -6,11 +6,13 @@
 // any screen, from the normal size as its base, so that dragging a border
 // cannot change the size while maximize still fills the screen. The frame
 // asks for no resize handles. Some managers keep to the step when they
-// maximize too, and leave the size as it was: the step is then dropped while
-// maximized and the maximize asked for again; it comes back on restore.
+// maximize too: the step is dropped while maximized, which some apply anew;
+// where the size still stays once the manager has answered the maximize,
+// the maximize is asked for again. The step comes back on restore.
 // Where a window manager ignores the step, KeepNormalSize sets the size back.
 // A Wayland compositor knows no step and cannot be refused a drag: the
 // window takes the dragged size there, table and graph at their places.
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -29,8 +31,10 @@ namespace {
 constexpr int kNoDragStep = 32767;
 
 // How long a maximize may take to arrive at its new size before it counts as
-// kept to the resize step.
+// kept to the resize step, once the manager has answered it by moving or
+// sizing the window; while it has not, checked again, so many times.
 constexpr int kMaximizeSettleMs = 400;
+constexpr int kMaximizeSettleChecks = 10;
 
 constexpr Qt::WindowStates kNotNormal =
     Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
@@ -64,8 +68,14 @@ bool TTaxWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void TTaxWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  maximize_answered_ = true;
+}
+
 void TTaxWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  maximize_answered_ = true;
   if (size_check_queued_) return;
   // Checked once the events already delivered are handled: a window manager
   // may report the new size of a maximize before the new state.
@@ -86,28 +96,40 @@ void TTaxWindow::FollowFrameState() {
       setSizeIncrement(kNoDragStep, kNoDragStep);
     return;
   }
-  // Checked once the manager had the time to give the new size, which some
-  // send well after the new state.
-  QTimer::singleShot(kMaximizeSettleMs, this, [this] {
-    if ((windowState() & Qt::WindowMaximized) == 0) {
-      // Restored before the maximize settled, the one asked for again
-      // included: that one is over, and the step comes back.
-      redoing_maximize_ = false;
-      if ((windowState() & kNotNormal) == 0) setSizeIncrement(kNoDragStep, kNoDragStep);
-      return;
-    }
-    const bool kept_size = surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight);
-    // Asked for again once at most: a manager that still keeps the size is
-    // left alone.
-    if (!kept_size || redoing_maximize_) {
-      redoing_maximize_ = false;
-      return;
-    }
-    redoing_maximize_ = true;
-    setSizeIncrement(0, 0);
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setWindowState(windowState() | Qt::WindowMaximized);
-  });
+  // No step while maximized: a manager that kept to it may apply the hints
+  // anew (IceWM does). Checked once the manager had the time to give the new
+  // size, which some send well after the new state.
+  setSizeIncrement(0, 0);
+  maximize_answered_ = false;
+  QTimer::singleShot(kMaximizeSettleMs, this,
+                     [this] { CheckMaximizeSettled(kMaximizeSettleChecks); });
+}
+
+void TTaxWindow::CheckMaximizeSettled(int checks_left) {
+  if ((windowState() & Qt::WindowMaximized) == 0) {
+    // Restored before the maximize settled, the one asked for again
+    // included: that one is over, and the step comes back.
+    redoing_maximize_ = false;
+    if ((windowState() & kNotNormal) == 0) setSizeIncrement(kNoDragStep, kNoDragStep);
+    return;
+  }
+  const bool kept_size = surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight);
+  // Asked for again once at most: a manager that still keeps the size is
+  // left alone.
+  if (!kept_size || redoing_maximize_) {
+    redoing_maximize_ = false;
+    return;
+  }
+  // A manager that has not answered yet is slow, and asking again would
+  // only disturb the maximize it is still making.
+  if (!maximize_answered_ && checks_left > 0) {
+    QTimer::singleShot(kMaximizeSettleMs, this,
+                       [this, checks_left] { CheckMaximizeSettled(checks_left - 1); });
+    return;
+  }
+  redoing_maximize_ = true;
+  setWindowState(windowState() & ~Qt::WindowMaximized);
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TTaxWindow::KeepNormalSize() {
