@@ -26,7 +26,9 @@ transient=$(xprop -id "$question" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p
 check "the question is a transient of the main window" "$((transient))" -eq "$main"
 keys "$question" Escape
 wait_closed "$question"
-check "No keeps the window" -n "$(find_window "相続税額: \[無題\]")"
+# One search of the tree can miss every window while the question's is
+# destroyed: polled, as a window that is still there is found at once.
+wait_window "相続税額: \[無題\]" >/dev/null
 kavrel_running || fail "kavrel ended on No"
 
 close_from_title_bar "$main"
