@@ -181,6 +181,12 @@ start_wm() {
   esac >"$E2E_TMP/wm.log" 2>&1 &
   WM_PID=$!
   poll_until 20 1 wm_ready || fail "the window manager did not start: $(cat "$E2E_TMP/wm.log")"
+  # A manager announces itself before it has finished starting (loading its
+  # theme and fonts, slow on a loaded machine): ready once it shows a
+  # window of another program, which it maps only as it manages it.
+  PLAIN_SECS=60 start_plain kavrel-probe -geometry 40x20+980+740
+  kill "$PLAIN_PID"
+  wait_closed "$PLAIN"
 }
 
 wm_ready() {
@@ -407,19 +413,20 @@ wait_pixel() {
 
 # Starts a plain window of another program (xmessage) titled NAME, with the
 # further xmessage options given; sets PLAIN, its window, and PLAIN_PID.
-# Fails with what xmessage said when it ends or shows no window in 20 s.
+# Fails with what xmessage said when it ends or shows no window in SECS
+# (PLAIN_SECS, 20 by default).
 start_plain() {
   local name=$1
   shift
   xmessage -name "$name" -title "$name" "$@" ' ' >"$E2E_TMP/$name.log" 2>&1 &
   PLAIN_PID=$!
-  for _ in $(seq 200); do
+  for _ in $(seq $((${PLAIN_SECS:-20} * 10))); do
     PLAIN=$(find_window "$name")
     [ -n "$PLAIN" ] && return 0
     kill -0 "$PLAIN_PID" 2>/dev/null || fail "xmessage $name ended: $(cat "$E2E_TMP/$name.log")"
     sleep 0.1
   done
-  fail "no window named '$name' within 20s; xmessage said: $(cat "$E2E_TMP/$name.log")"
+  fail "no window named '$name' within ${PLAIN_SECS:-20}s; xmessage said: $(cat "$E2E_TMP/$name.log")"
 }
 
 # True while kavrel runs (an ended child stays a zombie until waited for).
@@ -522,9 +529,10 @@ work_area_corner() {
 }
 
 # Whether the frame of WID, title bar included, starts at the work area's
-# corner (below the strip, where one is reserved).
+# corner (below the strip, where one is reserved). Every manager here draws
+# a title bar; KWin first maps a window without one, at the corner itself.
 frame_at_corner() {
-  frame_extents "$1" && window_geometry "$1" &&
+  frame_extents "$1" && window_geometry "$1" && [ "$FRAME_TOP" -gt 0 ] &&
     [ "$((WIN_X - FRAME_LEFT)),$((WIN_Y - FRAME_TOP))" = "$(work_area_corner)" ]
 }
 
