@@ -2,9 +2,10 @@
 # mutter) nested in an Xvfb of the scenario's own and driven by XTest there;
 # kavrel runs as the compositor's native client (no X display). The input
 # dialog, the echo box, the result and the graph (pixel for pixel as
-# kavrel-calc --png draws them), the About box and the close question work
-# from the keyboard, and every dialog and message box has the main window as
-# its parent. Each key goes to the window that has the keyboard by then.
+# kavrel-calc --png draws them), the file dialogs, the About box and the
+# close question work from the keyboard, and every dialog and message box
+# has the main window as its parent. Each key goes to the window that has
+# the keyboard by then.
 # Not part of the CTest suite (the compositors are not test dependencies):
 # scripts/check-desktops.sh runs it.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -27,6 +28,15 @@ menu_command g t
 poll_until 20 1 area_is "$E2E_TMP/expected.png" ||
   fail "the drawing area is not kavrel-calc's picture ($(differing_pixels "$E2E_TMP/area.png" \
     "$E2E_TMP/expected.png") pixels differ)"
+
+# The file dialogs (Escape closes each).
+for row in "o|ﾌｧｲﾙ:ｵｰﾌﾟﾝ" "a|ﾌｧｲﾙ:新規保管"; do
+  menu_command f "${row%%|*}"
+  wait_titled "${row#*|}" 1
+  wait_keyboard "${row#*|}" 1
+  keys_typed Escape
+  wait_keyboard "$MAIN_TITLE" 1
+done
 
 menu_command h a
 wait_titled "Kavrelについて" 1
