@@ -12,6 +12,7 @@
 #include "app/QtTranslation.h"
 #include "app/StartupMessages.h"
 #include "app/TaxWindow.h"
+#include "platform/widgets/WindowSystem.h"
 
 namespace kavrel {
 
@@ -66,6 +67,8 @@ void TTaxApp::Run() {
   if (!start_file_.empty()) main_window_->OpenCaseFile(AbsolutePath(start_file_));
   Status = QApplication::exec();
 }
+
+bool TTaxApp::EndsWithoutTeardown() { return OnWayland(); }
 
 bool TTaxApp::AllowSessionEnd(const std::function<bool()>& allows_interaction) {
   if (main_window_ == nullptr || main_window_->IsDirty == 0) return true;

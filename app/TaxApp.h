@@ -47,6 +47,11 @@ class TTaxApp {
   // window's close question decides. A yes lets the later close pass.
   bool AllowSessionEnd(const std::function<bool()>& allows_interaction);
 
+  // Whether the process should end once Run returns, without destroying the
+  // application: Qt's Wayland plugin (Qt 6.4) can wait for good while it is
+  // torn down, its event thread waiting for a read that never comes.
+  static bool EndsWithoutTeardown();
+
   const std::string& Name() const { return name_; }
   TTaxWindow* MainWindow() const { return main_window_.get(); }
 

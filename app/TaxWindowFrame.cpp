@@ -10,8 +10,9 @@
 // where the size still stays once the manager has answered the maximize,
 // the maximize is asked for again. The step comes back on restore.
 // Where a window manager ignores the step, KeepNormalSize sets the size back.
-// A Wayland compositor knows no step and cannot be refused a drag: the
-// window takes the dragged size there, table and graph at their places.
+// A Wayland compositor knows no step and resizes the window at every step
+// of a drag, where a size set back shows only as flicker: the window takes
+// the dragged size there, table and graph at their places.
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "display/DrawingArea.h"
 #include "platform/widgets/FrameHints.h"
 #include "platform/widgets/RetainedSurface.h"
+#include "platform/widgets/WindowSystem.h"
 
 namespace kavrel {
 
@@ -133,7 +135,7 @@ void TTaxWindow::CheckMaximizeSettled(int checks_left) {
 }
 
 void TTaxWindow::KeepNormalSize() {
-  if (!isVisible() || (windowState() & kNotNormal) != 0 || !DraggedSizeCanBeSetBack()) return;
+  if (!isVisible() || (windowState() & kNotNormal) != 0 || OnWayland()) return;
   const QSize now = size();
   if (surface_->size() == QSize(kDrawingAreaWidth, kDrawingAreaHeight) || now == set_back_from_)
     return;

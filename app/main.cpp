@@ -2,6 +2,7 @@
 // a display), then the application "TaxApp", run until its window closes;
 // its status is the exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,11 @@ int main(int argc, char** argv) {
   kavrel::TTaxApp app("TaxApp", qt_argc, qt_argv.data());
   app.OpenAtStart(line.CaseFile);
   app.Run();
+  // Its windows are closed and every file is written; the compositor frees
+  // the rest with the connection.
+  if (kavrel::TTaxApp::EndsWithoutTeardown()) {
+    std::fflush(nullptr);
+    std::_Exit(app.Status);
+  }
   return app.Status;
 }

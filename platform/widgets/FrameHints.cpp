@@ -53,8 +53,4 @@ void AskForFrameWithoutHandles(QWindow* window) {
   xcb_flush(connection);
 }
 
-bool DraggedSizeCanBeSetBack() {
-  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 }  // namespace kavrel

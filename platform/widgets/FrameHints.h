@@ -14,10 +14,4 @@ namespace kavrel {
 // flags gives Qt's hints back.
 void AskForFrameWithoutHandles(QWindow* window);
 
-// Whether a window can keep its size against a drag of its border by setting
-// it back: under X11 (and offscreen), not on Wayland, where the compositor
-// resizes the window at every step of the drag and a size set back shows
-// only as flicker until the button is let go.
-bool DraggedSizeCanBeSetBack();
-
 }  // namespace kavrel
