@@ -61,8 +61,9 @@ ci=(
   g++-i686-linux-gnu libc6:i386 libgtest-dev:i386
   # the Debian 13 check's chroot
   debootstrap
-  # the desktop scenarios' window managers beside openbox
-  icewm fluxbox
+  # the desktop scenarios' window managers beside openbox, and Weston with
+  # Qt's Wayland plugin for the Wayland scenarios
+  icewm fluxbox weston qt6-wayland
   # a real spreadsheet's import of the calculator's CSV (headless)
   libreoffice-calc-nogui
   # a print to a real queue: the test starts a CUPS daemon of its own on a
