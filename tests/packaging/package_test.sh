@@ -39,7 +39,13 @@ changes=$(ls "$packages"/kavrel_*.changes 2>/dev/null | head -n 1)
 # all, but those overridden with their reasons in debian/.
 lintian --pedantic -I --fail-on error,warning,pedantic "$changes" >"$out/lintian.log" 2>&1 ||
   { cat "$out/lintian.log" >&2; fail "lintian"; }
-grep -E '^[EWIPX]: ' "$out/lintian.log" && fail "lintian reports tags that are not overridden"
+# But one: debian/control's Standards-Version is the policy that Debian 12's
+# lintian knows. A later lintian calls it out of date (an info tag), and no
+# value is right for both releases (a newer one is a warning on Debian 12),
+# nor can an override silence it without being unused on Debian 12.
+grep -E '^[EWIPX]: ' "$out/lintian.log" |
+  grep -v '^I: kavrel source: out-of-date-standards-version ' &&
+  fail "lintian reports tags that are not overridden"
 
 sizes="16 24 32 48 64 128 256"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -57,9 +63,10 @@ for path in $wanted; do
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# Debian 13 names some libraries anew for the 64-bit time_t (libqt6core6t64).
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 fonts-unifont fonts-dejavu-core \
   qt6-qpa-plugins qt6-translations-l10n; do
-  [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$dependency\b")" = 1 ] ||
+  [ "$(tr ',' '\n' <<<"$depends" | grep -cE "^ *$dependency(t64)?( |$)")" = 1 ] ||
     fail "Depends does not name $dependency once: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
