@@ -6,18 +6,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/wayland_lib.sh"
 
-start_x
-start_compositor
-printf '1\n2\n100000\n' >"$E2E_TMP/Case1.tax"
-start_wayland_kavrel "$E2E_TMP/Case1.tax"
-wait_keyboard "相続税額: Case1.tax" 1
-ready_for_keys
-"$(dirname "$KAVREL")/kavrel-calc" --png "$E2E_TMP/expected.png" 1 2 100000 >/dev/null ||
-  fail "kavrel-calc --png"
-menu_command d w
-wait_table
-menu_command g t
-wait_area_fills
+start_with_graph
 normal=$(main_geometry)
 
 # The bottom-right corner: within the border that Qt's decoration draws, or

@@ -288,6 +288,24 @@ picture in the window colour ($(differing_pixels "$E2E_TMP/area-full.png" \
     "$E2E_TMP/expected-full.png") pixels differ)"
 }
 
+# The X server, the compositor and kavrel on the case 1 2 100000 from a case
+# file, its result and graph shown and the drawing area checked against
+# kavrel-calc's picture ($E2E_TMP/expected.png) in the window colour.
+start_with_graph() {
+  start_x
+  start_compositor
+  printf '1\n2\n100000\n' >"$E2E_TMP/Case1.tax"
+  start_wayland_kavrel "$E2E_TMP/Case1.tax"
+  wait_keyboard "相続税額: Case1.tax" 1
+  ready_for_keys
+  "$(dirname "$KAVREL")/kavrel-calc" --png "$E2E_TMP/expected.png" 1 2 100000 >/dev/null ||
+    fail "kavrel-calc --png"
+  menu_command d w
+  wait_table
+  menu_command g t
+  wait_area_fills
+}
+
 # The title bar's height above the drawing area, and each button's distance
 # from the area's right edge: Qt's decoration under Weston and Mutter, KWin's
 # own (Breeze) under KWin.
