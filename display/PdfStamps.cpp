@@ -23,15 +23,26 @@ std::pair<qsizetype, qsizetype> ValueAfter(const QByteArray& pdf, QByteArrayView
   return {value, stop - value};
 }
 
+// The two forms of a time in the file: the information dictionary's
+// "20261226000000Z)" (after its "D:") and XMP's "2026-12-26T00:00:00".
+enum class DateForm { kInfo, kXmp };
+
+QByteArray DateText(DateForm form, const std::tm& parts) {
+  char date[64];
+  std::snprintf(
+      date, sizeof date,
+      form == DateForm::kInfo ? "%04d%02d%02d%02d%02d%02dZ)" : "%04d-%02d-%02dT%02d:%02d:%02d",
+      parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+      parts.tm_sec);
+  return QByteArray(date);
+}
+
 // "D:20261226000000Z)" and white space to the old string's length: as
 // between any two tokens of the dictionary.
 void SetInfoDate(QByteArray& pdf, QByteArrayView key, const std::tm& parts) {
   const auto [from, length] = ValueAfter(pdf, key, ')');
   if (from < 0) return;
-  char date[64];
-  std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02dZ)", parts.tm_year + 1900,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-  const QByteArray fixed(date);
+  const QByteArray fixed = DateText(DateForm::kInfo, parts);
   if (fixed.size() > length + 1) return;
   pdf.replace(from, length + 1, fixed + QByteArray(length + 1 - fixed.size(), ' '));
 }
@@ -41,10 +52,7 @@ void SetInfoDate(QByteArray& pdf, QByteArrayView key, const std::tm& parts) {
 void SetXmpDate(QByteArray& pdf, QByteArrayView key, const std::tm& parts) {
   const auto [from, length] = ValueAfter(pdf, key, '"');
   if (from < 0) return;
-  char date[64];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", parts.tm_year + 1900,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-  QByteArray fixed(date);
+  QByteArray fixed = DateText(DateForm::kXmp, parts);
   fixed += length == fixed.size() + 1 ? "Z" : "+00:00";
   if (fixed.size() == length) pdf.replace(from, length, fixed);
 }
